@@ -1,0 +1,225 @@
+#include "core/noterecord.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include "core/rounding.h"
+
+namespace tb {
+
+namespace {
+
+bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// A number as a person or another program might have written it: optional
+// blanks and sign, digits with an optional fraction and exponent. Anything
+// else is not a number.
+bool parseNumber(std::string_view s, double& out) {
+    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+    if (s.empty()) {
+        out = 0; // an empty item reads as zero
+        return true;
+    }
+    std::string buf(s);
+    std::size_t i = 0;
+    if (buf[i] == '+' || buf[i] == '-') ++i;
+    bool digits = false;
+    while (i < buf.size() && buf[i] >= '0' && buf[i] <= '9') ++i, digits = true;
+    if (i < buf.size() && buf[i] == '.') {
+        ++i;
+        while (i < buf.size() && buf[i] >= '0' && buf[i] <= '9') ++i, digits = true;
+    }
+    if (!digits) return false;
+    if (i < buf.size() && (buf[i] == 'e' || buf[i] == 'E')) {
+        std::size_t j = i + 1;
+        if (j < buf.size() && (buf[j] == '+' || buf[j] == '-')) ++j;
+        bool expDigits = false;
+        while (j < buf.size() && buf[j] >= '0' && buf[j] <= '9') ++j, expDigits = true;
+        if (!expDigits) return false;
+        i = j;
+    }
+    if (i != buf.size()) return false;
+    // strtod follows the C locale's separator; the record always uses '.'.
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtod(buf.c_str(), &end);
+    return end == buf.c_str() + buf.size() && std::isfinite(out);
+}
+
+} // namespace
+
+void RecordWriter::separate() {
+    if (!out_.empty()) out_ += ',';
+}
+
+RecordWriter& RecordWriter::integer(std::int64_t value) {
+    separate();
+    out_ += std::to_string(value);
+    return *this;
+}
+
+RecordWriter& RecordWriter::single(float value) {
+    separate();
+    out_ += formatSingle(value);
+    return *this;
+}
+
+RecordWriter& RecordWriter::text(std::string_view bytes) {
+    separate();
+    out_ += '"';
+    for (char c : bytes) {
+        // A quote inside the text is doubled so that it cannot end the item.
+        if (c == '"') out_ += '"';
+        out_ += c;
+    }
+    out_ += '"';
+    return *this;
+}
+
+RecordWriter& RecordWriter::boolean(bool value) {
+    separate();
+    out_ += value ? "#TRUE#" : "#FALSE#";
+    return *this;
+}
+
+std::string RecordWriter::finish() const { return out_ + "\r\n"; }
+
+std::string formatSingle(float value) {
+    if (value == 0) return "0"; // also covers -0
+    char buf[48];
+    // Seven significant digits is all a single carries reliably.
+    std::snprintf(buf, sizeof buf, "%.7G", static_cast<double>(value));
+    std::string s(buf);
+    // snprintf honours LC_NUMERIC; the record always uses '.'.
+    for (char& c : s)
+        if (c == ',') c = '.';
+    std::size_t e = s.find('E');
+    std::string mantissa = s.substr(0, e);
+    std::string exponent = e == std::string::npos ? "" : s.substr(e);
+    if (mantissa.find('.') != std::string::npos) {
+        while (mantissa.back() == '0') mantissa.pop_back();
+        if (mantissa.back() == '.') mantissa.pop_back();
+    }
+    return mantissa + exponent;
+}
+
+bool RecordReader::atEnd() const {
+    std::size_t p = pos_;
+    while (p < in_.size() && (isBlank(in_[p]) || isLineEnd(in_[p]))) ++p;
+    return p >= in_.size();
+}
+
+bool RecordReader::next(std::string& item, bool& quoted) {
+    // Blanks and line ends before an item separate nothing; skip them.
+    while (pos_ < in_.size() && (isBlank(in_[pos_]) || isLineEnd(in_[pos_]))) ++pos_;
+    if (pos_ >= in_.size()) return false;
+    item.clear();
+    quoted = in_[pos_] == '"';
+    if (quoted) {
+        ++pos_;
+        while (pos_ < in_.size()) {
+            char c = in_[pos_++];
+            if (c == '"') {
+                if (pos_ < in_.size() && in_[pos_] == '"') {
+                    item += '"';
+                    ++pos_;
+                    continue;
+                }
+                break;
+            }
+            item += c;
+        }
+        // Whatever stands between the closing quote and the separator is dropped.
+        while (pos_ < in_.size() && in_[pos_] != ',' && !isLineEnd(in_[pos_])) ++pos_;
+    } else {
+        std::size_t start = pos_;
+        while (pos_ < in_.size() && in_[pos_] != ',' && !isLineEnd(in_[pos_])) ++pos_;
+        item.assign(in_.substr(start, pos_ - start));
+        while (!item.empty() && isBlank(item.back())) item.pop_back();
+    }
+    if (pos_ < in_.size()) {
+        if (in_[pos_] == ',') {
+            ++pos_;
+        } else if (in_[pos_] == '\r') {
+            ++pos_;
+            if (pos_ < in_.size() && in_[pos_] == '\n') ++pos_;
+        } else if (in_[pos_] == '\n') {
+            ++pos_;
+        }
+    }
+    return true;
+}
+
+bool RecordReader::integer(std::int32_t& dest) {
+    std::string item;
+    bool quoted = false;
+    if (!next(item, quoted)) return false;
+    double value = 0;
+    std::int32_t result = 0;
+    if (parseNumber(item, value)) {
+        // Out of range or not a number: the item reads as 0.
+        if (auto rounded = toInt32HalfEven(value)) result = *rounded;
+    }
+    dest = result;
+    return true;
+}
+
+bool RecordReader::text(std::string& dest) {
+    std::string item;
+    bool quoted = false;
+    if (!next(item, quoted)) return false;
+    dest = std::move(item);
+    return true;
+}
+
+bool RecordReader::boolean(bool& dest) {
+    std::string item;
+    bool quoted = false;
+    if (!next(item, quoted)) return false;
+    dest = !quoted && item == "#TRUE#";
+    return true;
+}
+
+int readNoteRecord(std::string_view bytes, NoteFields& f) {
+    RecordReader r(bytes);
+    int n = 0;
+    if (!r.integer(f.noteTop)) return n;
+    ++n;
+    if (!r.integer(f.noteLeft)) return n;
+    ++n;
+    if (!r.integer(f.clientHeight)) return n;
+    ++n;
+    if (!r.integer(f.clientWidth)) return n;
+    ++n;
+    if (!r.text(f.text)) return n;
+    ++n;
+    if (!r.integer(f.fontSize)) return n;
+    ++n;
+    if (!r.integer(f.foreColor)) return n;
+    ++n;
+    if (!r.boolean(f.isUp)) return n;
+    ++n;
+    if (!r.integer(f.stripWidth)) return n;
+    return ++n;
+}
+
+std::string writeNoteRecord(const NoteFields& f) {
+    return RecordWriter()
+        .integer(f.noteTop)
+        .integer(f.noteLeft)
+        .integer(f.clientHeight)
+        .integer(f.clientWidth)
+        .text(f.text)
+        .integer(f.fontSize)
+        .integer(f.foreColor)
+        .boolean(f.isUp)
+        .integer(f.stripWidth)
+        .finish();
+}
+
+} // namespace tb

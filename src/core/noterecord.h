@@ -1,0 +1,76 @@
+// The note record: one comma-separated line (which may span lines inside its
+// quoted text) holding a note's place, size, text, font size, colour, roll
+// state and strip width. Text is bytes in the system's 8-bit encoding; this
+// module never converts characters.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace tb {
+
+// Builds one record item by item, the way the notes are saved:
+// integers as plain decimals, single-precision floats in their shortest form
+// with ".", text between double quotes, Booleans as #TRUE#/#FALSE#.
+class RecordWriter {
+public:
+    RecordWriter& integer(std::int64_t value);
+    RecordWriter& single(float value);
+    RecordWriter& text(std::string_view bytes);
+    RecordWriter& boolean(bool value);
+    // The record with its closing CR LF.
+    std::string finish() const;
+
+private:
+    void separate();
+    std::string out_;
+};
+
+// Formats a single-precision value as the record stores it: at most seven
+// significant digits, no trailing zeros, "." as separator whatever the locale.
+std::string formatSingle(float value);
+
+// Reads a record item by item. Each read returns false when no item is left
+// (the record ended early); the destination is then left untouched.
+// Malformed numbers and Booleans read as 0/false and the read goes on.
+class RecordReader {
+public:
+    explicit RecordReader(std::string_view bytes) : in_(bytes) {}
+
+    bool integer(std::int32_t& dest);
+    bool text(std::string& dest);
+    bool boolean(bool& dest);
+    bool atEnd() const;
+
+private:
+    // The raw item (quoted items unquoted) or false at the end of the data.
+    bool next(std::string& item, bool& quoted);
+    std::string_view in_;
+    std::size_t pos_ = 0;
+};
+
+// The nine items of a note file, in file order.
+struct NoteFields {
+    std::int32_t noteTop = 0;
+    std::int32_t noteLeft = 0;
+    std::int32_t clientHeight = 0;
+    std::int32_t clientWidth = 0;
+    std::string text;
+    std::int32_t fontSize = 0;
+    std::int32_t foreColor = 0;
+    bool isUp = false;
+    std::int32_t stripWidth = 0;
+};
+
+// Reads the items in order into fields. Stops at the first missing item,
+// leaving that and every later field as it was. Returns how many items were
+// read (9 for a complete record).
+int readNoteRecord(std::string_view bytes, NoteFields& fields);
+
+// The complete nine-item record.
+std::string writeNoteRecord(const NoteFields& fields);
+
+} // namespace tb

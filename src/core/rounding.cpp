@@ -1,0 +1,33 @@
+#include "core/rounding.h"
+
+#include <chrono>
+#include <cmath>
+#include <ctime>
+
+namespace tb {
+
+std::optional<std::int32_t> toInt32HalfEven(double value) {
+    if (!std::isfinite(value)) return std::nullopt;
+    // nearbyint in the default rounding mode sends halves to the even neighbour.
+    double r = std::nearbyint(value);
+    if (r < -2147483648.0 || r > 2147483647.0) return std::nullopt;
+    return static_cast<std::int32_t>(r);
+}
+
+double dayCount(int year, int month, int day, int hour, int minute, int second) {
+    using namespace std::chrono;
+    const auto epoch = sys_days{December / 30 / 1899};
+    const auto date = sys_days{std::chrono::year{year} / month / day};
+    const double days = static_cast<double>((date - epoch).count());
+    return days + (hour * 3600 + minute * 60 + second) / 86400.0;
+}
+
+double nowAsDayCount() {
+    std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    return dayCount(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                    local.tm_min, local.tm_sec);
+}
+
+} // namespace tb

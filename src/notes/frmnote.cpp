@@ -1,0 +1,254 @@
+#include "notes/frmnote.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPixmap>
+
+#include "core/frmmain.h"
+#include "core/noterecord.h"
+#include "notes/notepictures.h"
+#include "notes/shangle.h"
+#include "platform/files.h"
+#include "platform/onerror.h"
+#include "platform/system.h"
+
+namespace tb {
+
+using platform::ResumeNext;
+using platform::roundToInt32;
+
+std::int32_t lastNoteLeft = 0;
+std::int32_t lastNoteTop = 0;
+
+namespace {
+
+constexpr std::int32_t kBlue = 0xFF0000; // colours are 0x00BBGGRR
+const QColor kNoteBack(0xFF, 0xFF, 0x80);
+const QColor kTextBack(0xFF, 0xFF, 0xC0);
+
+QFont designFont(double points, bool underline = false) {
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPointSizeF(points);
+    f.setWeight(QFont::Normal);
+    f.setUnderline(underline);
+    return f;
+}
+
+} // namespace
+
+frmNote::frmNote() : platform::Form(Qt::Tool | Qt::FramelessWindowHint) {
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowTitle(QString());
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, kNoteBack);
+    setPalette(pal);
+
+    txtNote = new platform::TextBox(this);
+    txtNote->setFont(designFont(9.75));
+    txtNote->SetBackColor(kTextBack);
+    txtNote->SetForeColor(platform::systemColor(platform::ColorWindowText));
+    txtNote->SetText(QStringLiteral("..."));
+    txtNote->Move(120, 360, 2895, 2055);
+
+    Image1 = new platform::Image(this);
+    Image1->setPixmap(questionMarkPicture());
+    Image1->Move(0, 0, 240, 240);
+
+    Label1 = new platform::Label(this);
+    Label1->setFont(designFont(8.25, true));
+    Label1->SetForeColor(kBlue);
+    Label1->Move(1680, 0, 1245, 195);
+    Label1->SetCaption(QStringLiteral("click for cool stuff"));
+    Label1->setToolTip(QStringLiteral("Brought to you by larkspursoft.example"));
+
+    Shangle1 = new Shangle(this);
+    Shangle1->Move(2640, 2160, 240, 240);
+    Shangle1->setToolTip(QStringLiteral("drag to resize form"));
+
+    // Design client area; its place is always set by Load.
+    Move(0, 0, 3060, 2505);
+}
+
+QString frmNote::filePath() const { return frmMain::instance().notePath + u'/' + Id; }
+
+double frmNote::stripHeight() const { return txtNote->FontSize() * 24; }
+
+void frmNote::GetSettings() {
+    ResumeNext step;
+    platform::clearError();
+    std::optional<std::string> data;
+    std::string text;
+    std::int32_t fontSize = 0;
+    std::int32_t colour = 0;
+    step([&] { data = platform::readWholeFile(filePath()); });
+    step([&] {
+        if (!data) throw platform::RuntimeError(platform::ErrBadFileNumber);
+        NoteFields f;
+        f.noteTop = noteTop;
+        f.noteLeft = noteLeft;
+        f.clientHeight = clientHeight;
+        f.clientWidth = clientWidth;
+        f.isUp = mIsUp;
+        f.stripWidth = stripWidth;
+        const int items = readNoteRecord(*data, f);
+        noteTop = f.noteTop;
+        noteLeft = f.noteLeft;
+        clientHeight = f.clientHeight;
+        clientWidth = f.clientWidth;
+        text = std::move(f.text);
+        fontSize = f.fontSize;
+        colour = f.foreColor;
+        mIsUp = f.isUp;
+        stripWidth = f.stripWidth;
+        if (items < 9) throw platform::RuntimeError(platform::ErrPastEndOfFile);
+    });
+    if (platform::lastError() != platform::ErrBadFileNumber) {
+        step([&] {
+            if (fontSize > 0) txtNote->SetFontSize(fontSize);
+        });
+        step([&] { txtNote->SetForeColor(colour); });
+        step([&] {
+            if (stripWidth == 0) stripWidth = clientWidth;
+        });
+        step([&] {
+            txtNote->SetText(platform::fromSystemBytes(text));
+            loadedBytes_ = text;
+            loadedText_ = txtNote->Text();
+            haveLoadedText_ = true;
+        });
+    }
+}
+
+void frmNote::SaveSettings() {
+    if (Id.isEmpty()) return;
+    ResumeNext step;
+    NoteFields f;
+    f.noteTop = noteTop;
+    f.noteLeft = noteLeft;
+    f.clientHeight = clientHeight;
+    f.clientWidth = clientWidth;
+    f.isUp = mIsUp;
+    step([&] { f.fontSize = roundToInt32(txtNote->FontSize()); });
+    step([&] { f.foreColor = txtNote->ForeColor(); });
+    step([&] { stripWidth = roundToInt32(Width()); });
+    f.stripWidth = stripWidth;
+    step([&] {
+        const QString current = txtNote->Text();
+        f.text = haveLoadedText_ && current == loadedText_ ? loadedBytes_
+                                                          : platform::toSystemBytes(current);
+    });
+    step([&] { platform::writeFileAtomically(filePath(), writeNoteRecord(f)); });
+}
+
+void frmNote::OnLoad() {
+    ResumeNext step;
+    step([&] { GetSettings(); });
+    if (noteLeft <= 0) {
+        // No place of its own: cascade from the note that loaded last.
+        step([&] {
+            noteLeft = lastNoteLeft + 100;
+            noteTop = lastNoteTop + 240;
+        });
+        step([&] { Move(noteLeft, noteTop); });
+        step([&] { clientWidth = roundToInt32(ScaleWidth()); });
+        step([&] { stripWidth = clientWidth; });
+    } else if (mIsUp) {
+        rollUpSteps();
+    } else {
+        unrollSteps();
+    }
+    lastNoteLeft = noteLeft;
+    lastNoteTop = noteTop;
+    step([&] { GetRandomLabel(); });
+}
+
+void frmNote::OnUnload() { SaveSettings(); }
+
+void frmNote::OnResize() {
+    if (mIsUp)
+        resizeRolledUp();
+    else
+        resizeUnrolled();
+}
+
+void frmNote::resizeUnrolled() {
+    ResumeNext step;
+    step([&] {
+        if (Height() < 240) SetHeight(240);
+    });
+    step([&] {
+        if (Width() < 720) SetWidth(720);
+    });
+    step([&] {
+        clientWidth = roundToInt32(ScaleWidth());
+        clientHeight = roundToInt32(ScaleHeight());
+    });
+    step([&] { txtNote->Move(120, 360, clientWidth - 240, clientHeight - 480); });
+    step([&] { Label1->Move(txtNote->Left() + txtNote->Width() - Label1->Width()); });
+    step([&] {
+        Shangle1->Move(ScaleWidth() - Shangle1->Width(), ScaleHeight() - Shangle1->Height());
+    });
+}
+
+void frmNote::resizeRolledUp() {
+    ResumeNext step;
+    step([&] { SetHeight(stripHeight()); });
+    step([&] {
+        if (Width() < 720) SetWidth(720);
+    });
+    step([&] { stripWidth = roundToInt32(Width()); });
+    step([&] { txtNote->Move(240, 0, Width() - 720, 240); });
+    step([&] {
+        Shangle1->Move(ScaleWidth() - Shangle1->Width(), ScaleHeight() - Shangle1->Height());
+    });
+}
+
+void frmNote::Toggle() {
+    mIsUp = !mIsUp;
+    if (!mIsUp)
+        unrollSteps();
+    else
+        rollUpSteps();
+}
+
+void frmNote::rollUpSteps() {
+    ResumeNext step;
+    step([&] { Move(noteLeft, noteTop, stripWidth, stripHeight()); });
+    step([&] { txtNote->SetToolTipText(txtNote->Text()); });
+    step([&] { txtNote->Move(240, 0, stripWidth - 720, 240); });
+    step([&] { Shangle1->Move(stripWidth - 240, 0); });
+    step([&] { Label1->hide(); });
+}
+
+void frmNote::unrollSteps() {
+    ResumeNext step;
+    step([&] {
+        Move(noteLeft, noteTop, clientWidth + frameWidth(), clientHeight + frameHeight());
+    });
+    step([&] { txtNote->Move(120, 360, clientWidth - 240, clientHeight - 480); });
+    step([&] { Label1->show(); });
+}
+
+void frmNote::GetRandomLabel() {
+    platform::randomize();
+    static const char* const captions[] = {
+        "Tackbloom: notes that stick around",
+        "Larkspur Clipkeeper",
+        "Larkspur Timeslip: never miss a beat",
+        "Larkspur Deskcalc",
+        "Larkspur Pagepress: publish in minutes",
+        "Larkspur Iconsmith",
+        "Larkspur Folderfox: find it fast",
+        "Larkspur Snapframe",
+        "Larkspur Wordwell: write better today",
+        "Try our programs free: download a trial",
+        "Come and visit Larkspur Softworks",
+    };
+    const double r = platform::rnd();
+    const int k = roundToInt32(r * 10);
+    Label1->SetCaption(QString::fromUtf8(captions[k]));
+    Label1->setToolTip(QString::fromUtf8(captions[k]));
+}
+
+} // namespace tb

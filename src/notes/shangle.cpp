@@ -1,0 +1,42 @@
+#include "notes/shangle.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include "platform/fonts.h"
+#include "platform/onerror.h"
+#include "platform/system.h"
+
+namespace tb {
+
+Shangle::Shangle(QWidget* parent) : QWidget(parent), Placed(this) {
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0xC0));
+    setPalette(pal);
+    setCursor(Qt::SizeFDiagCursor);
+}
+
+void Shangle::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    // The two halves of the grip symbol: light strokes, then dark ones on
+    // the same spot.
+    platform::drawSizeGrip(p, rect(), platform::colorFromOle(platform::systemColor(
+                                          platform::Color3DHighlight)),
+                           platform::colorFromOle(platform::systemColor(platform::ColorBtnShadow)));
+}
+
+void Shangle::resizeEvent(QResizeEvent*) {
+    if (busy_) return;
+    busy_ = true;
+    // Always a square one line of the grip's font high.
+    const double side = platform::sizeGripSideTwips();
+    platform::ResumeNext step;
+    step([&] { SetHeight(side); });
+    step([&] { SetWidth(side); });
+    busy_ = false;
+}
+
+void Shangle::mousePressEvent(QMouseEvent* e) { QWidget::mousePressEvent(e); }
+
+} // namespace tb

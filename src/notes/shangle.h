@@ -1,0 +1,23 @@
+// The size grip in a note's bottom-right corner.
+#pragma once
+
+#include <QWidget>
+
+#include "platform/forms.h"
+
+namespace tb {
+
+class Shangle : public QWidget, public platform::Placed {
+public:
+    explicit Shangle(QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+
+private:
+    bool busy_ = false;
+};
+
+} // namespace tb

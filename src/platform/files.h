@@ -1,0 +1,42 @@
+// Files and folders as the program uses them.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <string>
+
+namespace tb::platform {
+
+enum DirAttributes { Normal = 0, Directory = 16 };
+
+// Names in a folder matching a wildcard ("*", "?"; letter case ignored), one
+// per call, then the empty text. Ordinary files only, unless Directory asks
+// for folders too; hidden files never. The names come sorted without regard
+// to case, so every start sees the same order.
+class DirListing {
+public:
+    // pattern: a folder path followed by a name pattern, e.g. ".../Notes/*.txt",
+    // or a plain path, which names that one entry if it exists.
+    QString First(const QString& pattern, int attributes = Normal);
+    QString Next();
+
+private:
+    QStringList names_;
+    int next_ = 0;
+};
+
+bool wildcardMatch(const QString& pattern, const QString& name);
+
+// The whole file, or nothing when it does not open.
+std::optional<std::string> readWholeFile(const QString& path);
+
+// Replaces the file with exactly these bytes, so that a failure at any point
+// leaves the previous content whole. The temporary file's name does not end
+// in the original's extension. False when nothing was written.
+bool writeFileAtomically(const QString& path, const std::string& bytes);
+
+void makeDirectory(const QString& path); // throws on failure
+void deleteFile(const QString& path);    // throws on failure
+
+} // namespace tb::platform

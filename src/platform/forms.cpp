@@ -1,0 +1,199 @@
+#include "platform/forms.h"
+
+#include <QCoreApplication>
+#include <QResizeEvent>
+#include <QTimer>
+#include <cmath>
+
+#include "platform/onerror.h"
+#include "platform/system.h"
+
+namespace tb::platform {
+
+namespace {
+
+int g_loadedForms = 0;
+
+int toPixels(double twips, double tpp) { return static_cast<int>(std::nearbyint(twips / tpp)); }
+
+void setTextColor(QWidget* w, QPalette::ColorRole role, std::int32_t ole) {
+    const QColor c = colorFromOle(ole); // throws for an invalid value: nothing changes
+    QPalette pal = w->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        pal.setColor(group, role, c);
+    w->setPalette(pal);
+}
+
+} // namespace
+
+// ---- TwipGeometry --------------------------------------------------------
+
+double TwipGeometry::read(const Axis& a, int px, double tpp) {
+    return a.px == px ? a.twips : px * tpp;
+}
+
+double TwipGeometry::Left() const { return read(left_, w_->x(), twipsPerPixelX()); }
+double TwipGeometry::Top() const { return read(top_, w_->y(), twipsPerPixelY()); }
+double TwipGeometry::Width() const { return read(width_, w_->width(), twipsPerPixelX()); }
+double TwipGeometry::Height() const { return read(height_, w_->height(), twipsPerPixelY()); }
+
+void TwipGeometry::Apply(std::optional<double> left, std::optional<double> top,
+                         std::optional<double> width, std::optional<double> height) {
+    for (auto v : {left, top, width, height})
+        if (v && !std::isfinite(*v)) throw RuntimeError(ErrInvalidProperty);
+    if ((width && *width < 0) || (height && *height < 0)) throw RuntimeError(ErrInvalidProperty);
+    const double tx = twipsPerPixelX(), ty = twipsPerPixelY();
+    auto remember = [](Axis& a, std::optional<double> v, double tpp) {
+        if (v) a = {*v, toPixels(*v, tpp)};
+    };
+    remember(left_, left, tx);
+    remember(top_, top, ty);
+    remember(width_, width, tx);
+    remember(height_, height, ty);
+    const QPoint pos(left ? left_.px : w_->x(), top ? top_.px : w_->y());
+    const QSize size(width ? width_.px : w_->width(), height ? height_.px : w_->height());
+    if (pos != w_->pos()) w_->move(pos);
+    if (size != w_->size()) w_->resize(size);
+}
+
+// ---- Form ----------------------------------------------------------------
+
+Form::Form(Qt::WindowFlags flags) : QWidget(nullptr, flags), geom_(this) {}
+
+Form::~Form() {
+    if (loaded_) --g_loadedForms;
+}
+
+int Form::loadedCount() { return g_loadedForms; }
+
+void Form::Load() {
+    if (loaded_) return;
+    loaded_ = true;
+    ++g_loadedForms;
+    OnLoad();
+}
+
+void Form::Show() {
+    Load();
+    if (!loaded_) return; // its Load unloaded it
+    const bool first = !shownOnce_;
+    ++programmatic_;
+    show();
+    --programmatic_;
+    if (first) {
+        shownOnce_ = true;
+        raiseResize();
+    }
+}
+
+void Form::Hide() { hide(); }
+
+void Form::Unload() {
+    if (!loaded_) return;
+    OnUnload();
+    loaded_ = false;
+    shownOnce_ = false;
+    lastRaised_ = QSize(-1, -1);
+    hide();
+    if (--g_loadedForms == 0) {
+        // The last window is gone: so is the program, once the call returns.
+        QTimer::singleShot(0, qApp, [] {
+            if (g_loadedForms == 0) QCoreApplication::exit(0);
+        });
+    }
+}
+
+void Form::Move(double left, std::optional<double> top, std::optional<double> width,
+                std::optional<double> height) {
+    apply(left, top, width, height);
+}
+
+void Form::apply(std::optional<double> left, std::optional<double> top,
+                 std::optional<double> width, std::optional<double> height) {
+    const QSize before = size();
+    ++programmatic_;
+    try {
+        geom_.Apply(left, top, width, height);
+    } catch (...) {
+        --programmatic_;
+        throw;
+    }
+    --programmatic_;
+    if (loaded_ && size() != before) raiseResize();
+}
+
+void Form::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    // Sizes the program sets raise Resize in Move; this catches the ones
+    // made by the user or the window manager.
+    if (programmatic_ == 0 && loaded_ && shownOnce_ && size() != lastRaised_) raiseResize();
+}
+
+void Form::raiseResize() {
+    lastRaised_ = size();
+    OnResize();
+}
+
+// ---- TextBox -------------------------------------------------------------
+
+TextBox::TextBox(QWidget* parent) : QPlainTextEdit(parent), Placed(this) {
+    setFrameStyle(QFrame::NoFrame);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    document()->setDocumentMargin(1);
+}
+
+QString TextBox::Text() const {
+    QString t = toPlainText();
+    t.replace(u'\n', QStringLiteral("\r\n"));
+    return t;
+}
+
+void TextBox::SetText(const QString& text) {
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(u'\r', u'\n');
+    setPlainText(t);
+}
+
+double TextBox::FontSize() const { return font().pointSizeF(); }
+
+void TextBox::SetFontSize(double points) {
+    if (!(points > 0) || points > 2048) throw RuntimeError(ErrInvalidProperty);
+    QFont f = font();
+    f.setPointSizeF(points);
+    setFont(f);
+}
+
+void TextBox::SetForeColor(std::int32_t ole) {
+    setTextColor(this, QPalette::Text, ole);
+    foreColor_ = ole;
+}
+
+void TextBox::SetBackColor(QColor c) {
+    QPalette pal = palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        pal.setColor(group, QPalette::Base, c);
+    setPalette(pal);
+}
+
+// ---- Label ---------------------------------------------------------------
+
+Label::Label(QWidget* parent) : QLabel(parent), Placed(this) {
+    setWordWrap(false);
+    setTextFormat(Qt::PlainText);
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+void Label::SetCaption(const QString& c) {
+    setText(c);
+    adjustSize();
+}
+
+void Label::SetForeColor(std::int32_t ole) {
+    setTextColor(this, QPalette::WindowText, ole);
+    foreColor_ = ole;
+}
+
+} // namespace tb::platform

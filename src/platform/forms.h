@@ -1,0 +1,149 @@
+// Windows and controls placed in twips, with the life cycle the program's
+// windows rely on: Load raised once before the first showing, Resize raised
+// inside whatever call changed the size (so handlers nest), Unload raised
+// before the window goes away while the object lives on.
+#pragma once
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QWidget>
+#include <climits>
+#include <cstdint>
+#include <optional>
+
+namespace tb::platform {
+
+// Pixel geometry of one widget seen in twips. A value the program set reads
+// back exactly as set for as long as the widget keeps the pixels it was given;
+// a size or place changed from outside reads as pixels × twips per pixel.
+class TwipGeometry {
+public:
+    explicit TwipGeometry(QWidget* widget) : w_(widget) {}
+    double Left() const;
+    double Top() const;
+    double Width() const;
+    double Height() const;
+    // Sets what is given. A negative width or height fails as a whole.
+    void Apply(std::optional<double> left, std::optional<double> top,
+               std::optional<double> width, std::optional<double> height);
+
+private:
+    struct Axis {
+        double twips = 0;
+        int px = INT_MIN;
+    };
+    static double read(const Axis& a, int px, double tpp);
+    QWidget* w_;
+    Axis left_, top_, width_, height_;
+};
+
+// The placement interface every control shares.
+class Placed {
+public:
+    explicit Placed(QWidget* self) : geom_(self) {}
+    double Left() const { return geom_.Left(); }
+    double Top() const { return geom_.Top(); }
+    double Width() const { return geom_.Width(); }
+    double Height() const { return geom_.Height(); }
+    void Move(double left, std::optional<double> top = {}, std::optional<double> width = {},
+              std::optional<double> height = {}) {
+        geom_.Apply(left, top, width, height);
+    }
+    void SetWidth(double w) { geom_.Apply({}, {}, w, {}); }
+    void SetHeight(double h) { geom_.Apply({}, {}, {}, h); }
+
+protected:
+    TwipGeometry geom_;
+};
+
+enum class WindowState { Normal, Minimized };
+
+class Form : public QWidget {
+public:
+    explicit Form(Qt::WindowFlags flags = {});
+    ~Form() override;
+
+    void Load();   // raises OnLoad once; nothing if already loaded
+    void Show();   // loads first if needed; the first showing raises Resize
+    void Hide();
+    void Unload(); // raises OnUnload, then the window goes away
+    bool IsLoaded() const { return loaded_; }
+    bool Visible() const { return isVisible(); }
+
+    double Left() const { return geom_.Left(); }
+    double Top() const { return geom_.Top(); }
+    // Outer size; the windows have no frame of their own, so the client
+    // area is the same.
+    double Width() const { return geom_.Width(); }
+    double Height() const { return geom_.Height(); }
+    double ScaleWidth() const { return Width() - frameWidth(); }
+    double ScaleHeight() const { return Height() - frameHeight(); }
+    void Move(double left, std::optional<double> top = {}, std::optional<double> width = {},
+              std::optional<double> height = {});
+    void SetWidth(double w) { apply({}, {}, w, {}); }
+    void SetHeight(double h) { apply({}, {}, {}, h); }
+    double frameWidth() const { return 0; }
+    double frameHeight() const { return 0; }
+
+    WindowState windowStateValue() const { return state_; }
+    void setWindowStateValue(WindowState s) { state_ = s; }
+
+    // Forms loaded right now; the program ends when none is left.
+    static int loadedCount();
+
+protected:
+    virtual void OnLoad() {}
+    virtual void OnResize() {}
+    virtual void OnUnload() {}
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void apply(std::optional<double> left, std::optional<double> top,
+               std::optional<double> width, std::optional<double> height);
+    void raiseResize();
+    TwipGeometry geom_;
+    bool loaded_ = false;
+    bool shownOnce_ = false;
+    int programmatic_ = 0;
+    QSize lastRaised_{-1, -1};
+    WindowState state_ = WindowState::Normal;
+};
+
+// A borderless multi-line text box. Line breaks are CR LF to the program.
+class TextBox : public QPlainTextEdit, public Placed {
+public:
+    explicit TextBox(QWidget* parent);
+    QString Text() const;
+    void SetText(const QString& text);
+    double FontSize() const;
+    void SetFontSize(double points);
+    std::int32_t ForeColor() const { return foreColor_; }
+    void SetForeColor(std::int32_t ole);
+    void SetBackColor(QColor c);
+    QString ToolTipText() const { return toolTip(); }
+    void SetToolTipText(const QString& t) { setToolTip(t); }
+
+private:
+    std::int32_t foreColor_ = 0;
+};
+
+// A label whose width and height follow its caption, on one line.
+class Label : public QLabel, public Placed {
+public:
+    explicit Label(QWidget* parent);
+    QString Caption() const { return text(); }
+    void SetCaption(const QString& c);
+    std::int32_t ForeColor() const { return foreColor_; }
+    void SetForeColor(std::int32_t ole);
+
+private:
+    std::int32_t foreColor_ = 0;
+};
+
+// A picture.
+class Image : public QLabel, public Placed {
+public:
+    explicit Image(QWidget* parent) : QLabel(parent), Placed(this) {}
+};
+
+} // namespace tb::platform

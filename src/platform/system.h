@@ -1,0 +1,48 @@
+// What the program asks of the machine: its own folder, the screen, the
+// clock-seeded random numbers, the message loop and the 8-bit text encoding.
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <cstdint>
+#include <string>
+
+namespace tb::platform {
+
+// The folder the executable is in, without a trailing separator (except at a root).
+QString programDirectory();
+bool isWritableDirectory(const QString& path);
+// Where notes go when the program's own folder cannot be written.
+QString userDataDirectory();
+
+// 1440 / logical DPI: 15 at 96 DPI.
+double twipsPerPixelX();
+double twipsPerPixelY();
+double screenWidthTwips();
+double screenHeightTwips();
+
+// Handles the window messages waiting now, then returns.
+void doEvents();
+
+// Random values in [0, 1); Randomize seeds from the clock.
+void randomize();
+double rnd();
+
+// Text in the system's 8-bit encoding.
+QString fromSystemBytes(const std::string& bytes);
+std::string toSystemBytes(const QString& text);
+
+// Colours as the notes store them: 0x00BBGGRR, or 0x80000000 + a system colour
+// index, which follows the desktop's palette. Throws for a value that is neither.
+QColor colorFromOle(std::int32_t ole);
+inline constexpr std::int32_t systemColor(int index) {
+    return static_cast<std::int32_t>(0x80000000u | static_cast<std::uint32_t>(index));
+}
+enum SystemColorIndex { ColorBtnShadow = 16, Color3DHighlight = 20, ColorWindowText = 8 };
+
+} // namespace tb::platform
+
+namespace tb::platform {
+// Nearest 32-bit integer, halves to even; throws on overflow.
+std::int32_t roundToInt32(double value);
+} // namespace tb::platform

@@ -1,0 +1,279 @@
+# shellcheck shell=bash
+# Shared by the end-to-end tests: a private desktop, sandboxes holding a copy
+# of the real program, starting and stopping it, reading note records and
+# reporting what differed. Each test script sources this and calls
+# e2e_setup "$@" first.
+
+e2e_here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+e2e_root="$(cd "$e2e_here/../.." && pwd)"
+# shellcheck source=desktop.sh
+source "$e2e_here/desktop.sh"
+
+e2e_name="$(basename "$0" .sh)"
+e2e_failures=0
+e2e_tmp=
+tb_pid=
+tb_start_time=
+tb_runs=0
+
+# Records a failed check and goes on, so that one run reports every
+# difference it finds.
+e2e_fail() {
+    echo "FAIL: $*" >&2
+    e2e_failures=$((e2e_failures + 1))
+}
+
+# Stops the test at once: for failures after which nothing else can be checked.
+e2e_abort() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+e2e_note() { echo "-- $*"; }
+
+#   e2e_check_eq WHAT EXPECTED ACTUAL
+e2e_check_eq() {
+    [ "$2" = "$3" ] || e2e_fail "$1: expected '$2', got '$3'"
+}
+
+e2e_finish() {
+    if ((e2e_failures)); then
+        echo "$e2e_name: $e2e_failures check(s) failed"
+        exit 1
+    fi
+    echo "$e2e_name: all checks passed"
+    exit 0
+}
+
+_e2e_cleanup() {
+    local status=$?
+    trap - EXIT
+    tb_kill
+    desktop_stop
+    if [ -n "$e2e_tmp" ]; then
+        if [ "${E2E_KEEP:-0}" = 1 ]; then
+            echo "kept the test files in $e2e_tmp" >&2
+        else
+            rm -rf "$e2e_tmp"
+        fi
+    fi
+    exit "$status"
+}
+
+# Checks the program, makes the temporary folder, starts the desktop.
+#   e2e_setup [PROGRAM]    (default: build/tackbloom of this repository)
+e2e_setup() {
+    e2e_binary="${1:-$e2e_root/build/tackbloom}"
+    [ -f "$e2e_binary" ] && [ -x "$e2e_binary" ] || e2e_abort "no program at $e2e_binary (build it first)"
+    command -v perl >/dev/null || e2e_abort "perl is needed to read note records"
+    trap _e2e_cleanup EXIT
+    trap 'exit 143' TERM
+    trap 'exit 130' INT
+    e2e_tmp="$(mktemp -d "${TMPDIR:-/tmp}/tackbloom-e2e.XXXXXX")" || e2e_abort "cannot make a temporary folder"
+    e2e_tmp="$(cd "$e2e_tmp" && pwd -P)"
+    desktop_start || e2e_abort "the virtual desktop did not start"
+    e2e_user default
+}
+
+# A fresh home with its own configuration and data folders for the next runs,
+# so that nothing of the real user is read or written.
+#   e2e_user NAME
+e2e_user() {
+    e2e_home="$e2e_tmp/user-$1/home"
+    e2e_config="$e2e_tmp/user-$1/config"
+    e2e_data="$e2e_tmp/user-$1/data"
+    e2e_cache="$e2e_tmp/user-$1/cache"
+    mkdir -p "$e2e_home" "$e2e_config" "$e2e_data" "$e2e_cache"
+}
+
+# Makes a program folder holding a copy of the program and prints its path.
+# The program keeps its notes beside itself, so each folder is a separate
+# installation.
+#   e2e_program_dir NAME
+e2e_program_dir() {
+    local dir="$e2e_tmp/$1"
+    mkdir -p "$dir" || return 1
+    cp "$e2e_binary" "$dir/tackbloom" || return 1
+    (cd "$dir" && pwd -P)
+}
+
+# Starts the program of a program folder on the desktop; sets tb_pid.
+# The working folder is the home, not the program folder, so a program that
+# looks for Notes relative to where it was started shows up.
+#   tb_start PROGRAM_DIR
+tb_start() {
+    local dir=$1
+    tb_runs=$((tb_runs + 1))
+    tb_log="$e2e_tmp/run-$tb_runs.log"
+    (
+        cd "$e2e_home" || exit 1
+        exec env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS \
+            -u QT_AUTO_SCREEN_SCALE_FACTOR -u QT_ENABLE_HIGHDPI_SCALING -u QT_FONT_DPI \
+            -u SESSION_MANAGER -u LC_ALL -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION \
+            HOME="$e2e_home" XDG_CONFIG_HOME="$e2e_config" XDG_DATA_HOME="$e2e_data" \
+            XDG_CACHE_HOME="$e2e_cache" LANG=C.UTF-8 \
+            "$dir/tackbloom"
+    ) </dev/null >"$tb_log" 2>&1 &
+    tb_pid=$!
+    tb_start_time="$(_desktop_starttime "$tb_pid")" || true
+    tb_dir=$dir
+}
+
+tb_running() { _desktop_alive "$tb_pid" "$tb_start_time"; }
+
+_tb_show_log() {
+    [ -s "$tb_log" ] || return 0
+    echo "   program output (last lines):" >&2
+    tail -n 20 "$tb_log" | sed 's/^/   | /' >&2
+}
+
+# Waits for the program's windows (see tb_wait_windows) and puts their
+# listing in tb_seen; aborts the test if the program died meanwhile.
+#   tb_windows_when_steady COUNT [TIMEOUT]
+tb_windows_when_steady() {
+    local status
+    if tb_seen="$(tb_wait_windows "$tb_pid" "$@")"; then
+        return 0
+    fi
+    if ! tb_running; then
+        wait "$tb_pid" 2>/dev/null
+        status=$?
+        tb_pid=
+        echo "FAIL: the program ended on its own (status $status) before showing its windows" >&2
+        _tb_show_log
+        exit 1
+    fi
+    return 1
+}
+
+# Asks the program to quit with SIGTERM and waits for it; fails the check if
+# it does not exit with status 0 within GRACE seconds (then it is killed).
+#   tb_stop [GRACE_SECONDS]
+tb_stop() {
+    local grace=${1:-5} status
+    [ -n "$tb_pid" ] || return 0
+    if ! tb_running; then
+        wait "$tb_pid" 2>/dev/null
+        status=$?
+        e2e_fail "the program had already ended (status $status) before SIGTERM"
+        _tb_show_log
+        tb_pid=
+        return 1
+    fi
+    kill -TERM "$tb_pid"
+    if ! _desktop_poll "$grace" eval '! tb_running'; then
+        e2e_fail "the program did not exit within ${grace}s of SIGTERM; killed"
+        tb_kill
+        return 1
+    fi
+    wait "$tb_pid" 2>/dev/null
+    status=$?
+    tb_pid=
+    if ((status != 0)); then
+        e2e_fail "the program exited with status $status after SIGTERM (expected 0)"
+        _tb_show_log
+        return 1
+    fi
+    return 0
+}
+
+# Ends the program without asking (cleanup); nothing if it is not running.
+tb_kill() {
+    [ -n "${tb_pid:-}" ] || return 0
+    _desktop_terminate "$tb_pid" "$tb_start_time" 2
+    tb_pid=
+}
+
+# ---------------------------------------------------------------------------
+# Note records
+
+# Prints the items of the one record in FILE, each followed by a NUL byte
+# (quoted text without its quotes, CR LF inside kept). Fails, saying why, if
+# the file is not exactly one record ended by CR LF.
+tb_items() {
+    perl -e '
+        binmode STDIN; binmode STDOUT;
+        local $/; my $s = <STDIN>;
+        $s =~ s/\r\n\z// or die "the record does not end with CR LF\n";
+        my @items;
+        while (1) {
+            if ($s =~ /\G"([^"]*)"/gc) { push @items, $1 }
+            else { $s =~ /\G([^,"\r\n]*)/gc; push @items, $1 }
+            last unless $s =~ /\G,/gc;
+        }
+        my $p = pos($s) // 0;
+        die "unexpected bytes at offset $p\n" if $p != length $s;
+        print "$_\0" for @items;
+    ' <"$1"
+}
+
+# Shows bytes readably on one line: CR and LF as \r \n, other control and
+# non-ASCII bytes as \xHH.
+tb_escape() {
+    perl -e '
+        binmode STDIN; local $/; my $s = <STDIN>;
+        $s =~ s/\\/\\\\/g; $s =~ s/\r/\\r/g; $s =~ s/\n/\\n/g;
+        $s =~ s/([^\x20-\x7e])/sprintf("\\x%02x", ord $1)/ge;
+        print $s;
+    '
+}
+
+tb_show() { tb_escape <"$1"; }
+
+# Compares a file with the bytes it should hold.
+#   tb_check_bytes WHAT FILE EXPECTED_BYTES
+tb_check_bytes() {
+    local actual
+    if [ ! -f "$2" ]; then
+        e2e_fail "$1: $2 is missing"
+        return 1
+    fi
+    if ! printf '%s' "$3" | cmp -s - "$2"; then
+        actual="$(tb_show "$2")"
+        e2e_fail "$1: file differs
+   expected: $(printf '%s' "$3" | tb_escape)
+   actual:   $actual"
+        return 1
+    fi
+}
+
+# ---------------------------------------------------------------------------
+# Windows
+
+# Matches the program's windows against expected places and sizes, one per
+# note, failing for every note without its window and every extra window.
+# Each expected line is "LABEL X Y W H"; X may be a range "LO-HI" where twips
+# do not fall on a whole pixel. Also checks that no window has a frame.
+#   tb_check_windows WINDOWS_LISTING EXPECTED_LINES
+tb_check_windows() {
+    local windows=$1 expected=$2 label ex ey ew eh lo hi wid x y w h found outer i
+    local -a left=()
+    [ -n "$windows" ] && mapfile -t left <<<"$windows"
+    while read -r label ex ey ew eh; do
+        [ -n "$label" ] || continue
+        lo=${ex%-*} hi=${ex#*-}
+        found=
+        for i in "${!left[@]}"; do
+            read -r wid x y w h <<<"${left[$i]}"
+            if ((x >= lo && x <= hi && y == ey && w == ew && h == eh)); then
+                found=$wid
+                unset 'left[i]'
+                break
+            fi
+        done
+        if [ -z "$found" ]; then
+            e2e_fail "note $label: no window at x=$ex y=$ey size ${ew}x$eh"
+            continue
+        fi
+        outer="$(tb_outer_geometry "$found")"
+        e2e_check_eq "note $label: outer geometry (no frame)" "$x $y $w $h" "$outer"
+    done <<<"$expected"
+    for i in "${!left[@]}"; do
+        read -r wid x y w h <<<"${left[$i]}"
+        e2e_fail "unexpected window $wid at x=$x y=$y size ${w}x$h"
+    done
+    if ((${#left[@]})); then
+        echo "   all windows (id x y w h):" >&2
+        sed 's/^/   /' <<<"$windows" >&2
+    fi
+}
