@@ -29,6 +29,7 @@ void Main() {
 frmMain::frmMain() {
     g_main = this;
     setWindowTitle(QString::fromUtf8(vendor::defaultTip));
+    buildNoteMenu();
 }
 
 frmMain::~frmMain() {
@@ -85,6 +86,9 @@ void frmMain::OnLoad() {
 
 void frmMain::OnUnload() {
     ResumeNext step;
+    // The tray goes first, so no command can start while the notes close.
+    step([&] { IconEvent.reset(); });
+    step([&] { platform::DestroyMenu(trayMenu); });
     const int n = notes.Count();
     for (int p = 1; p <= n; ++p) step([&] { notes.Item(p)->Unload(); });
     // A note that could not be registered (its name differs from another's

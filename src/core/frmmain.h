@@ -8,6 +8,12 @@
 
 #include "platform/collection.h"
 #include "platform/forms.h"
+#include "platform/shell32.h"
+#include "platform/user32.h"
+#include "tray/systray.h"
+
+class QMenu;
+class QAction;
 
 namespace tb {
 
@@ -19,7 +25,7 @@ extern bool trayMode;
 // Start-up: loads the main window, which opens every note.
 void Main();
 
-class frmMain : public platform::Form {
+class frmMain : public platform::Form, public SysTrayEvents {
 public:
     frmMain();
     ~frmMain() override;
@@ -33,6 +39,24 @@ public:
     void MakeTray();
     void TrayResize();
 
+    // The tray's menu commands and the icon's mouse actions.
+    void IconEvent_MouseDown(std::int16_t Button, std::int32_t Id) override;
+    void IconEvent_MouseDblClick(std::int16_t Button, std::int32_t Id) override;
+    void IconEvent_MenuClick(std::int16_t index) override;
+
+    // The note menu: popped up by a note's '?', acting on mnuForm.
+    QMenu* mnuNote = nullptr;
+    void PopupNoteMenu(frmNote* note);
+    QAction* noteMenuItem(const QString& name) const;
+    void mNoteRollupdown_Click();
+    void mnuNoteDelete_Click();
+    void mnuNoteFontSize_Click(int points);
+    void mnuTextFontColor_Click(std::int32_t colour);
+
+    std::unique_ptr<SysTray> IconEvent; // the tray icon's only owner
+    platform::HMENU trayMenu = 0;
+    platform::PictureRef icon;          // the program's icon, shared with the tray
+
     // A new note window, owned by this window for the life of the program.
     frmNote* createNote();
 
@@ -42,6 +66,7 @@ protected:
     void OnResize() override { TrayResize(); }
 
 private:
+    void buildNoteMenu();
     bool trayBuilt = false;
     bool mainShown = false;
     std::vector<std::unique_ptr<frmNote>> created_;
@@ -52,6 +77,10 @@ namespace mShell {
 // Returns 0 on failure.
 int CreateStartupShortcut();
 } // namespace mShell
+
+// A note id for a moment given as a day count: the number with at most 15
+// significant digits and the locale's decimal separator, then ".txt".
+QString noteIdFor(double dayCount);
 
 // The welcome note's text: three paragraphs with an empty line between them.
 QString welcomeText();

@@ -1,6 +1,7 @@
 #include "core/noterecord.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -92,12 +93,13 @@ std::string RecordWriter::finish() const { return out_ + "\r\n"; }
 std::string formatSingle(float value) {
     if (value == 0) return "0"; // also covers -0
     char buf[48];
-    // Seven significant digits is all a single carries reliably.
-    std::snprintf(buf, sizeof buf, "%.7G", static_cast<double>(value));
-    std::string s(buf);
-    // snprintf honours LC_NUMERIC; the record always uses '.'.
+    // Seven significant digits is all a single carries reliably; to_chars
+    // always writes '.', whatever the locale.
+    const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(value),
+                                 std::chars_format::general, 7);
+    std::string s(buf, r.ptr);
     for (char& c : s)
-        if (c == ',') c = '.';
+        if (c == 'e') c = 'E';
     std::size_t e = s.find('E');
     std::string mantissa = s.substr(0, e);
     std::string exponent = e == std::string::npos ? "" : s.substr(e);

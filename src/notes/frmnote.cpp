@@ -6,11 +6,14 @@
 
 #include "core/frmmain.h"
 #include "core/noterecord.h"
+#include "core/vendor.h"
 #include "notes/notepictures.h"
 #include "notes/shangle.h"
+#include "platform/desktop.h"
 #include "platform/files.h"
 #include "platform/onerror.h"
 #include "platform/system.h"
+#include "platform/user32.h"
 
 namespace tb {
 
@@ -23,6 +26,7 @@ std::int32_t lastNoteTop = 0;
 namespace {
 
 constexpr std::int32_t kBlue = 0xFF0000; // colours are 0x00BBGGRR
+constexpr std::int32_t kRed = 0x0000FF;
 const QColor kNoteBack(0xFF, 0xFF, 0x80);
 const QColor kTextBack(0xFF, 0xFF, 0xC0);
 
@@ -43,6 +47,8 @@ frmNote::frmNote() : platform::Form(Qt::Tool | Qt::FramelessWindowHint) {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, kNoteBack);
     setPalette(pal);
+    setCursor(moveCursor());
+    platform::desktop::keepOutOfTaskbar(this);
 
     txtNote = new platform::TextBox(this);
     txtNote->setFont(designFont(9.75));
@@ -50,10 +56,13 @@ frmNote::frmNote() : platform::Form(Qt::Tool | Qt::FramelessWindowHint) {
     txtNote->SetForeColor(platform::systemColor(platform::ColorWindowText));
     txtNote->SetText(QStringLiteral("..."));
     txtNote->Move(120, 360, 2895, 2055);
+    txtNote->onMouseMove = [this] { Label1->SetForeColor(kBlue); };
 
     Image1 = new platform::Image(this);
     Image1->setPixmap(questionMarkPicture());
     Image1->Move(0, 0, 240, 240);
+    Image1->setCursor(handCursor());
+    Image1->onClick = [this] { frmMain::instance().PopupNoteMenu(this); };
 
     Label1 = new platform::Label(this);
     Label1->setFont(designFont(8.25, true));
@@ -61,6 +70,9 @@ frmNote::frmNote() : platform::Form(Qt::Tool | Qt::FramelessWindowHint) {
     Label1->Move(1680, 0, 1245, 195);
     Label1->SetCaption(QStringLiteral("click for cool stuff"));
     Label1->setToolTip(QStringLiteral("Brought to you by larkspursoft.example"));
+    Label1->setCursor(handCursor());
+    Label1->onMouseMove = [this] { Label1->SetForeColor(kRed); };
+    Label1->onClick = [this] { labelClicked(); };
 
     Shangle1 = new Shangle(this);
     Shangle1->Move(2640, 2160, 240, 240);
@@ -164,6 +176,29 @@ void frmNote::OnLoad() {
 }
 
 void frmNote::OnUnload() { SaveSettings(); }
+
+void frmNote::OnMouseDown(int button, double, double) {
+    if (button != 1) return;
+    // The window has no caption: a press on its bare background drags it
+    // as if the caption had been grabbed.
+    platform::ReleaseCapture();
+    platform::SendMessageA(platform::hwndOf(this), platform::WM_NCLBUTTONDOWN, platform::HTCAPTION,
+                           0);
+    platform::doEvents();
+    noteTop = roundToInt32(Top());
+    noteLeft = roundToInt32(Left());
+}
+
+void frmNote::OnMouseMove() { Label1->SetForeColor(kBlue); }
+
+void frmNote::labelClicked() {
+    ResumeNext step;
+    step([&] {
+        if (!trayMode) return;
+        platform::ShellExecuteA(platform::hwndOf(this), QStringLiteral("Open"),
+                                QString::fromUtf8(vendor::homePage), QString(), QString(), 1);
+    });
+}
 
 void frmNote::OnResize() {
     if (mIsUp)

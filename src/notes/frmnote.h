@@ -50,8 +50,11 @@ protected:
     void OnLoad() override;
     void OnResize() override;
     void OnUnload() override;
+    void OnMouseDown(int button, double x, double y) override;
+    void OnMouseMove() override;
 
 private:
+    void labelClicked();
     void rollUpSteps();
     void unrollSteps();
     void resizeUnrolled();

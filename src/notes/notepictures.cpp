@@ -25,4 +25,60 @@ const QPixmap& questionMarkPicture() {
     return picture;
 }
 
+const QCursor& moveCursor() {
+    static const QCursor cursor = [] {
+        QPixmap pm(32, 32);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        // Centre at (10, 10): the arrows reach 9 pixels out each way.
+        const QPointF c(10.5, 10.5);
+        QPainterPath path;
+        auto arrow = [&](QPointF dir) {
+            const QPointF perp(-dir.y(), dir.x());
+            const QPointF tip = c + dir * 9.5;
+            const QPointF base = c + dir * 5.5;
+            path.moveTo(c + perp * 1.0);
+            path.lineTo(base + perp * 1.0);
+            path.lineTo(base + perp * 3.5);
+            path.lineTo(tip);
+            path.lineTo(base - perp * 3.5);
+            path.lineTo(base - perp * 1.0);
+            path.lineTo(c - perp * 1.0);
+        };
+        for (QPointF d : {QPointF(1, 0), QPointF(-1, 0), QPointF(0, 1), QPointF(0, -1)}) arrow(d);
+        path.setFillRule(Qt::WindingFill);
+        p.setPen(QPen(Qt::white, 2.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(path);
+        p.fillPath(path, QColor(0, 0, 0x80));
+        return QCursor(pm, 10, 10);
+    }();
+    return cursor;
+}
+
+const QCursor& handCursor() {
+    static const QCursor cursor = [] {
+        QPixmap pm(32, 32);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath hand;
+        // Index finger raised from (12, 1), the other fingers folded below.
+        hand.addRoundedRect(QRectF(10.5, 1, 4, 13), 2, 2);
+        hand.addRoundedRect(QRectF(14, 8, 4, 7), 2, 2);
+        hand.addRoundedRect(QRectF(17.5, 9, 4, 7), 2, 2);
+        hand.addRoundedRect(QRectF(21, 10, 3.5, 7), 1.7, 1.7);
+        hand.addRoundedRect(QRectF(5, 11, 6.5, 4), 2, 2); // thumb
+        hand.addRoundedRect(QRectF(8, 12, 16.5, 10), 3, 3);
+        hand.setFillRule(Qt::WindingFill);
+        const QPainterPath outline = hand.simplified();
+        p.setPen(QPen(Qt::black, 1.2));
+        p.setBrush(Qt::white);
+        p.drawPath(outline);
+        return QCursor(pm, 12, 1);
+    }();
+    return cursor;
+}
+
 } // namespace tb

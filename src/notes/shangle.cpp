@@ -1,11 +1,13 @@
 #include "notes/shangle.h"
 
 #include <QFontMetrics>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include "platform/fonts.h"
 #include "platform/onerror.h"
 #include "platform/system.h"
+#include "platform/user32.h"
 
 namespace tb {
 
@@ -37,6 +39,12 @@ void Shangle::resizeEvent(QResizeEvent*) {
     busy_ = false;
 }
 
-void Shangle::mousePressEvent(QMouseEvent* e) { QWidget::mousePressEvent(e); }
+void Shangle::mousePressEvent(QMouseEvent* e) {
+    // Any button: the grip sizes its note from the bottom-right corner.
+    e->accept();
+    platform::ReleaseCapture();
+    platform::SendMessageA(platform::GetParent(platform::hwndOf(this)), platform::WM_NCLBUTTONDOWN,
+                           platform::HTBOTTOMRIGHT, 0);
+}
 
 } // namespace tb

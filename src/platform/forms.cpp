@@ -1,12 +1,14 @@
 #include "platform/forms.h"
 
 #include <QCoreApplication>
+#include <QMouseEvent>
 #include <QResizeEvent>
 #include <QTimer>
 #include <cmath>
 
 #include "platform/onerror.h"
 #include "platform/system.h"
+#include "platform/user32.h"
 
 namespace tb::platform {
 
@@ -58,7 +60,48 @@ void TwipGeometry::Apply(std::optional<double> left, std::optional<double> top,
 
 // ---- Form ----------------------------------------------------------------
 
-Form::Form(Qt::WindowFlags flags) : QWidget(nullptr, flags), geom_(this) {}
+Form::Form(Qt::WindowFlags flags) : QWidget(nullptr, flags), geom_(this) {
+    trackMousePresses();
+    setMouseTracking(true);
+}
+
+int buttonCode(Qt::MouseButton b) {
+    switch (b) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+    }
+}
+
+void Form::mousePressEvent(QMouseEvent* e) {
+    e->accept();
+    const QPointF p = e->position();
+    OnMouseDown(buttonCode(e->button()), p.x() * twipsPerPixelX(), p.y() * twipsPerPixelY());
+}
+
+void Form::mouseMoveEvent(QMouseEvent* e) {
+    e->accept();
+    OnMouseMove();
+}
+
+// Clicks are a press and a release on the same control.
+void Image::mousePressEvent(QMouseEvent* e) { e->accept(); }
+void Image::mouseReleaseEvent(QMouseEvent* e) {
+    e->accept();
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && onClick)
+        onClick();
+}
+void Label::mousePressEvent(QMouseEvent* e) { e->accept(); }
+void Label::mouseReleaseEvent(QMouseEvent* e) {
+    e->accept();
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && onClick)
+        onClick();
+}
+void Label::mouseMoveEvent(QMouseEvent* e) {
+    e->accept();
+    if (onMouseMove) onMouseMove();
+}
 
 Form::~Form() {
     if (loaded_) --g_loadedForms;
@@ -142,6 +185,12 @@ TextBox::TextBox(QWidget* parent) : QPlainTextEdit(parent), Placed(this) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     document()->setDocumentMargin(1);
+    viewport()->setMouseTracking(true);
+}
+
+bool TextBox::viewportEvent(QEvent* e) {
+    if (e->type() == QEvent::MouseMove && onMouseMove) onMouseMove();
+    return QPlainTextEdit::viewportEvent(e);
 }
 
 QString TextBox::Text() const {
@@ -183,6 +232,7 @@ void TextBox::SetBackColor(QColor c) {
 Label::Label(QWidget* parent) : QLabel(parent), Placed(this) {
     setWordWrap(false);
     setTextFormat(Qt::PlainText);
+    setMouseTracking(true);
     setAttribute(Qt::WA_TranslucentBackground);
 }
 

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace tb::platform {
@@ -95,7 +96,13 @@ protected:
     virtual void OnLoad() {}
     virtual void OnResize() {}
     virtual void OnUnload() {}
+    // Presses and pointer moves on the window's own background; button 1
+    // left, 2 right, 4 middle; positions in twips.
+    virtual void OnMouseDown(int /*button*/, double /*x*/, double /*y*/) {}
+    virtual void OnMouseMove() {}
     void resizeEvent(QResizeEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
 
 private:
     void apply(std::optional<double> left, std::optional<double> top,
@@ -122,6 +129,10 @@ public:
     void SetBackColor(QColor c);
     QString ToolTipText() const { return toolTip(); }
     void SetToolTipText(const QString& t) { setToolTip(t); }
+    std::function<void()> onMouseMove;
+
+protected:
+    bool viewportEvent(QEvent* e) override;
 
 private:
     std::int32_t foreColor_ = 0;
@@ -135,6 +146,13 @@ public:
     void SetCaption(const QString& c);
     std::int32_t ForeColor() const { return foreColor_; }
     void SetForeColor(std::int32_t ole);
+    std::function<void()> onClick;
+    std::function<void()> onMouseMove;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
 
 private:
     std::int32_t foreColor_ = 0;
@@ -144,6 +162,13 @@ private:
 class Image : public QLabel, public Placed {
 public:
     explicit Image(QWidget* parent) : QLabel(parent), Placed(this) {}
+    std::function<void()> onClick;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
 };
+
+int buttonCode(Qt::MouseButton b);
 
 } // namespace tb::platform

@@ -1,10 +1,152 @@
+#include <QFileInfo>
+#include <QLocale>
+#include <charconv>
+
 #include "core/frmmain.h"
+#include "core/rounding.h"
+#include "core/vendor.h"
+#include "notes/frmnote.h"
+#include "platform/files.h"
+#include "platform/onerror.h"
+#include "tray/trayicon.h"
 
 namespace tb {
 
-// The tray icon and its menu are built here once the tray is in place.
-void frmMain::MakeTray() {}
+using namespace platform;
 
-void frmMain::TrayResize() {}
+namespace {
+constexpr UINT ID_ROLL_NOTES = 8192;
+constexpr UINT ID_SHOWHIDE_NOTES = 8193;
+constexpr UINT ID_ADD_NOTE = 8194;
+constexpr UINT ID_EXIT = 8195;
+} // namespace
+
+void frmMain::MakeTray() {
+    ResumeNext step;
+    step([&] { trayMenu = CreatePopupMenu(); });
+    step([&] { AppendMenuA(trayMenu, MF_STRING, ID_ROLL_NOTES, QStringLiteral("&Roll Up/Down Notes")); });
+    step([&] { AppendMenuA(trayMenu, MF_STRING, ID_SHOWHIDE_NOTES, QStringLiteral("&Show/Hide Notes")); });
+    step([&] { AppendMenuA(trayMenu, MF_STRING, ID_ADD_NOTE, QStringLiteral("&Add Note")); });
+    step([&] { AppendMenuA(trayMenu, MF_SEPARATOR, ID_ROLL_NOTES, QString()); });
+    step([&] { AppendMenuA(trayMenu, MF_STRING, ID_EXIT, QStringLiteral("&Exit")); });
+    step([&] { SetMenuDefaultItem(trayMenu, 2, static_cast<UINT>(-1)); });
+    trayBuilt = true;
+    mainShown = false;
+    step([&] {
+        if (!icon) icon = std::make_shared<Picture>(Picture{Picture::Icon, iconHandle(programIcon())});
+        setWindowIcon(programIcon());
+    });
+    step([&] { IconEvent = std::make_unique<SysTray>(hwndOf(this), this); });
+    step([&] { IconEvent->SetTrayIcon(icon); });
+    step([&] { IconEvent->SetFormhWnd(static_cast<std::int32_t>(hwndOf(this))); });
+    step([&] { IconEvent->SetInTray(true); });
+}
+
+void frmMain::TrayResize() {
+    if (!trayMode || !trayBuilt) return;
+    if (windowStateValue() == WindowState::Minimized && mainShown) {
+        Hide();
+        mainShown = false;
+    } else {
+        setWindowStateValue(WindowState::Normal);
+        mainShown = true;
+    }
+}
+
+void frmMain::IconEvent_MouseDown(std::int16_t, std::int32_t) {
+    ResumeNext step;
+    if (!trayMode) return;
+    POINT pt;
+    step([&] { GetCursorPos(&pt); });
+    step([&] { SetForegroundWindow(hwndOf(this)); });
+    step([&] {
+        TrackPopupMenu(trayMenu, TPM_CENTERALIGN | TPM_RIGHTBUTTON, pt.x, pt.y, 0, hwndOf(this),
+                       nullptr);
+    });
+    step([&] { PostMessageA(hwndOf(this), WM_NULL, 0, 0); });
+}
+
+void frmMain::IconEvent_MouseDblClick(std::int16_t, std::int32_t) {
+    ResumeNext step;
+    if (!trayMode) return;
+    step([&] {
+        ShellExecuteA(hwndOf(this), QStringLiteral("Open"), QString::fromUtf8(vendor::homePage),
+                      QString(), QString(), 1);
+    });
+}
+
+void frmMain::IconEvent_MenuClick(std::int16_t index) {
+    ResumeNext step;
+    if (!trayMode) return;
+    if (index < 2 && notes.Count() == 0) return;
+    step([&] {
+        if (!mnuForm) mnuForm = notes.Item(1);
+    });
+    switch (index) {
+    case 0: {
+        bool up = false;
+        step([&] { up = mnuForm->mIsUp; });
+        const int n = notes.Count();
+        for (int p = 1; p <= n; ++p) {
+            step([&] { notes.Item(p)->mIsUp = up; });
+            step([&] { notes.Item(p)->Toggle(); });
+        }
+        break;
+    }
+    case 1: {
+        bool visible = false;
+        step([&] { visible = mnuForm->Visible(); });
+        const int n = notes.Count();
+        for (int p = 1; p <= n; ++p) {
+            if (visible)
+                step([&] { notes.Item(p)->Hide(); });
+            else
+                step([&] { notes.Item(p)->Show(); });
+        }
+        break;
+    }
+    case 2: {
+        frmNote* note = createNote();
+        QString id;
+        step([&] {
+            // Ids have whole seconds; a second note within the same second
+            // takes the next free second, so no two notes share a file.
+            double day = nowAsDayCount();
+            id = noteIdFor(day);
+            for (int tries = 0; tries < 100000 &&
+                                (notes.Contains(id) || QFileInfo::exists(notePath + u'/' + id));
+                 ++tries) {
+                day += 1.0 / 86400;
+                id = noteIdFor(day);
+            }
+        });
+        step([&] { notes.Add(note, id); });
+        step([&] { note->Id = id; });
+        step([&] { note->Show(); });
+        break;
+    }
+    case 3:
+        // Ends the tray icon object from inside its own event: nothing here
+        // may touch it afterwards.
+        step([&] { Unload(); });
+        break;
+    default:
+        break;
+    }
+}
+
+QString noteIdFor(double dayCount) {
+    char buf[64];
+    // to_chars ignores the C locale; the locale's separator goes in below.
+    const auto r = std::to_chars(buf, buf + sizeof buf, dayCount, std::chars_format::general, 15);
+    QString s = QString::fromLatin1(buf, r.ptr - buf);
+    const qsizetype dot = s.indexOf(u'.');
+    if (dot >= 0) {
+        while (s.endsWith(u'0')) s.chop(1);
+        if (s.endsWith(u'.')) s.chop(1);
+    }
+    s.replace(u'.', QLocale::system().decimalPoint());
+    return s + QStringLiteral(".txt");
+}
 
 } // namespace tb

@@ -1,0 +1,97 @@
+// The note menu: one hidden menu of the main window, popped up by a note's
+// '?' and acting on the note that popped it up.
+#include <QAction>
+#include <QCursor>
+#include <QMenu>
+
+#include "core/frmmain.h"
+#include "notes/frmnote.h"
+#include "platform/files.h"
+#include "platform/onerror.h"
+
+namespace tb {
+
+using platform::ResumeNext;
+
+void frmMain::buildNoteMenu() {
+    mnuNote = new QMenu(this);
+    mnuNote->setObjectName(QStringLiteral("mnuNote"));
+    auto item = [](QMenu* menu, const char* name, const QString& caption) {
+        QAction* a = menu->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        return a;
+    };
+    connect(item(mnuNote, "mNoteRollupdown", QStringLiteral("&Roll Up/Down")),
+            &QAction::triggered, this, [this] { mNoteRollupdown_Click(); });
+    connect(item(mnuNote, "mnuNoteDelete", QStringLiteral("&Delete")), &QAction::triggered, this,
+            [this] { mnuNoteDelete_Click(); });
+
+    QMenu* sizes = mnuNote->addMenu(QStringLiteral("Font &Size"));
+    sizes->menuAction()->setObjectName(QStringLiteral("mnuNoteFontSize"));
+    for (int points : {8, 10, 12, 14, 18, 24}) {
+        QAction* a = item(sizes, "", QString::number(points));
+        a->setObjectName(QStringLiteral("mnuNoteFontSize%1").arg(points));
+        connect(a, &QAction::triggered, this, [this, points] { mnuNoteFontSize_Click(points); });
+    }
+
+    QMenu* colours = mnuNote->addMenu(QStringLiteral("Font &Color"));
+    colours->menuAction()->setObjectName(QStringLiteral("mnuTextFontColor"));
+    const struct {
+        const char* name;
+        const char* caption;
+        std::int32_t value; // 0x00BBGGRR
+    } colourItems[] = {{"mnuTextFontColorBlack", "Black", 0x000000},
+                       {"mnuTextFontColorRed", "Red", 0x0000FF},
+                       {"mnuTextFontColorGreen", "Green", 0x00FF00},
+                       {"mnuTextFontColorBlue", "Blue", 0xFF0000}};
+    for (const auto& c : colourItems) {
+        const std::int32_t value = c.value;
+        connect(item(colours, c.name, QString::fromLatin1(c.caption)), &QAction::triggered, this,
+                [this, value] { mnuTextFontColor_Click(value); });
+    }
+
+    QAction* skip = mnuNote->addSeparator();
+    skip->setObjectName(QStringLiteral("mnuskip1"));
+    // Choosing it only closes the menu, as every choice does.
+    item(mnuNote, "mnuNoteExitThisMenu", QStringLiteral("E&xit this menu"));
+}
+
+QAction* frmMain::noteMenuItem(const QString& name) const {
+    return mnuNote->findChild<QAction*>(name);
+}
+
+void frmMain::PopupNoteMenu(frmNote* note) {
+    mnuForm = note;
+    // Left edge at the pointer; returns once the menu has closed and the
+    // chosen command has run.
+    mnuNote->exec(QCursor::pos());
+}
+
+void frmMain::mNoteRollupdown_Click() {
+    ResumeNext step;
+    step([&] { mnuForm->Toggle(); });
+}
+
+void frmMain::mnuNoteDelete_Click() {
+    ResumeNext step;
+    // The file and the registry entry are found by Id, so they go before
+    // Id is emptied; an empty Id then keeps the unload from writing again.
+    step([&] {
+        if (!mnuForm) throw platform::RuntimeError(91);
+        platform::deleteFile(notePath + u'/' + mnuForm->Id);
+    });
+    step([&] { notes.Remove(mnuForm->Id); });
+    step([&] { mnuForm->Id.clear(); });
+    step([&] { mnuForm->Unload(); });
+    step([&] { mnuForm = nullptr; });
+}
+
+void frmMain::mnuNoteFontSize_Click(int points) {
+    if (mnuForm) mnuForm->txtNote->SetFontSize(points);
+}
+
+void frmMain::mnuTextFontColor_Click(std::int32_t colour) {
+    if (mnuForm) mnuForm->txtNote->SetForeColor(colour);
+}
+
+} // namespace tb

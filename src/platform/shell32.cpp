@@ -1,0 +1,103 @@
+#include "platform/shell32.h"
+
+#include <QApplication>
+#include <QSystemTrayIcon>
+#include <map>
+#include <utility>
+
+#include "platform/system.h"
+
+namespace tb::platform {
+
+namespace {
+
+std::map<HICON, QIcon>& icons() {
+    static std::map<HICON, QIcon> m;
+    return m;
+}
+
+struct TrayEntry {
+    std::unique_ptr<QSystemTrayIcon> icon;
+    UINT callback = 0;
+};
+
+std::map<std::pair<HWND, std::uint32_t>, TrayEntry>& trayIcons() {
+    static std::map<std::pair<HWND, std::uint32_t>, TrayEntry> m;
+    return m;
+}
+
+QString tipOf(const NOTIFYICONDATAA& d) {
+    std::size_t n = 0;
+    while (n < sizeof d.szTip && d.szTip[n] != '\0') ++n;
+    return fromSystemBytes(std::string(d.szTip, n));
+}
+
+UINT mouseMessageFor(QSystemTrayIcon::ActivationReason reason) {
+    switch (reason) {
+    case QSystemTrayIcon::Trigger: return WM_LBUTTONDOWN;
+    case QSystemTrayIcon::Context: return WM_RBUTTONDOWN;
+    case QSystemTrayIcon::DoubleClick: return WM_LBUTTONDBLCLK;
+    case QSystemTrayIcon::MiddleClick: return WM_MBUTTONDOWN;
+    default: return 0;
+    }
+}
+
+void apply(TrayEntry& e, const NOTIFYICONDATAA& d) {
+    if (d.uFlags & NIF_MESSAGE) e.callback = d.uCallbackMessage;
+    if (d.uFlags & NIF_ICON) e.icon->setIcon(iconOf(d.hIcon));
+    if (d.uFlags & NIF_TIP) e.icon->setToolTip(tipOf(d));
+}
+
+} // namespace
+
+HICON iconHandle(const QIcon& icon) {
+    static HICON next = 0x2000;
+    icons()[next] = icon;
+    return next++;
+}
+
+QIcon iconOf(HICON handle) {
+    auto it = icons().find(handle);
+    return it == icons().end() ? QIcon() : it->second;
+}
+
+bool Shell_NotifyIconA(std::uint32_t message, const NOTIFYICONDATAA* data) {
+    if (!data || data->cbSize != sizeof(NOTIFYICONDATAA)) return false;
+    const auto key = std::make_pair(data->hWnd, data->uID);
+    auto& all = trayIcons();
+    auto it = all.find(key);
+    switch (message) {
+    case NIM_ADD: {
+        if (it != all.end() || !widgetOf(data->hWnd)) return false;
+        TrayEntry& e = all[key];
+        e.icon = std::make_unique<QSystemTrayIcon>();
+        apply(e, *data);
+        const HWND owner = data->hWnd;
+        const std::uint32_t id = data->uID;
+        QObject::connect(e.icon.get(), &QSystemTrayIcon::activated, qApp,
+                         [key, owner, id](QSystemTrayIcon::ActivationReason reason) {
+                             auto found = trayIcons().find(key);
+                             const UINT mouse = mouseMessageFor(reason);
+                             if (found == trayIcons().end() || !found->second.callback || !mouse)
+                                 return;
+                             PostMessageA(owner, found->second.callback, id,
+                                          static_cast<LPARAM>(mouse));
+                         });
+        e.icon->show();
+        return true;
+    }
+    case NIM_MODIFY:
+        if (it == all.end()) return false;
+        apply(it->second, *data);
+        return true;
+    case NIM_DELETE:
+        if (it == all.end()) return false;
+        it->second.icon->hide();
+        all.erase(it);
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace tb::platform

@@ -1,0 +1,50 @@
+// The tray ("notification area") and pictures by handle.
+#pragma once
+
+#include <QIcon>
+#include <cstdint>
+#include <memory>
+
+#include "platform/user32.h"
+
+namespace tb::platform {
+
+using HICON = std::uint32_t;
+
+inline constexpr std::uint32_t NIM_ADD = 0;
+inline constexpr std::uint32_t NIM_MODIFY = 1;
+inline constexpr std::uint32_t NIM_DELETE = 2;
+inline constexpr std::uint32_t NIF_MESSAGE = 1;
+inline constexpr std::uint32_t NIF_ICON = 2;
+inline constexpr std::uint32_t NIF_TIP = 4;
+
+// The notification record, 88 bytes.
+struct NOTIFYICONDATAA {
+    std::uint32_t cbSize;
+    std::uint32_t hWnd;
+    std::uint32_t uID;
+    std::uint32_t uFlags;
+    std::uint32_t uCallbackMessage;
+    std::uint32_t hIcon;
+    char szTip[64];
+};
+static_assert(sizeof(NOTIFYICONDATAA) == 88);
+
+// Adds, changes or removes the icon (hWnd, uID) in the desktop's tray. Mouse
+// actions on it come back to hWnd as the callback message, with uID in
+// wParam and the mouse message in lParam.
+bool Shell_NotifyIconA(std::uint32_t message, const NOTIFYICONDATAA* data);
+
+// A handle for an icon image, valid for the life of the program.
+HICON iconHandle(const QIcon& icon);
+QIcon iconOf(HICON handle);
+
+// A picture as the program passes pictures around: its kind and handle.
+struct Picture {
+    enum Type { None = 0, Bitmap = 1, Metafile = 2, Icon = 3 };
+    int type = None;
+    std::uint32_t handle = 0;
+};
+using PictureRef = std::shared_ptr<const Picture>;
+
+} // namespace tb::platform

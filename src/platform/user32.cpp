@@ -1,0 +1,304 @@
+#include "platform/user32.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QHash>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+#include <QWidget>
+#include <QWindow>
+#include <map>
+#include <vector>
+
+#include "platform/desktop.h"
+
+namespace tb::platform {
+
+namespace {
+
+struct Handles {
+    std::map<HWND, QPointer<QWidget>> widgets;
+    QHash<QWidget*, HWND> handles;
+    QHash<HWND, WNDPROC> procs;
+    HWND next = 0x100;
+};
+
+Handles& handles() {
+    static Handles h;
+    return h;
+}
+
+struct MenuItem {
+    UINT flags;
+    UINT id;
+    QString text;
+};
+struct MenuData {
+    std::vector<MenuItem> items;
+    int defaultPosition = -1;
+};
+
+std::map<HMENU, MenuData>& menus() {
+    static std::map<HMENU, MenuData> m;
+    return m;
+}
+
+// Where the button that starts a drag went down; the cursor may have moved
+// on since.
+class PressTracker : public QObject {
+public:
+    QPoint last = QCursor::pos();
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonPress)
+            last = static_cast<QMouseEvent*>(e)->globalPosition().toPoint();
+        return false;
+    }
+};
+
+PressTracker* g_pressTracker = nullptr;
+
+QPoint lastPressPosition() { return g_pressTracker ? g_pressTracker->last : QCursor::pos(); }
+
+// Moves or sizes a window with the mouse until the button is released, for
+// desktops whose window manager cannot do it (or where there is none).
+class OwnDragLoop : public QObject {
+public:
+    OwnDragLoop(QWidget* w, bool sizing)
+        : w_(w), sizing_(sizing), start_(lastPressPosition()), startPos_(w->pos()),
+          startSize_(w->size()) {}
+
+    void run() {
+        qApp->installEventFilter(this);
+        w_->grabMouse();
+        loop_.exec();
+        if (w_) w_->releaseMouse();
+        qApp->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::MouseMove: {
+            if (!w_) break;
+            const QPoint d = static_cast<QMouseEvent*>(e)->globalPosition().toPoint() - start_;
+            if (sizing_)
+                w_->resize(QSize(std::max(1, startSize_.width() + d.x()),
+                                 std::max(1, startSize_.height() + d.y())));
+            else
+                w_->move(startPos_ + d);
+            return true;
+        }
+        case QEvent::MouseButtonRelease:
+            loop_.quit();
+            return true;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            return true;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> w_;
+    bool sizing_;
+    QPoint start_, startPos_;
+    QSize startSize_;
+    QEventLoop loop_;
+};
+
+// The window manager's own move or size loop, returning once the user has
+// let go of the button and the window has its final place.
+bool systemDragLoop(QWidget* w, bool sizing) {
+    QWindow* win = w->windowHandle();
+    if (!win || !desktop::mouseButtonDown().value_or(false)) return false;
+    const bool started =
+        sizing ? win->startSystemResize(Qt::BottomEdge | Qt::RightEdge) : win->startSystemMove();
+    if (!started) return false;
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (!desktop::mouseButtonDown().value_or(false)) loop.quit();
+    });
+    poll.start();
+    loop.exec();
+    // The window manager acts on the release after we see it; let its last
+    // configure reach us.
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 80) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return true;
+}
+
+void dragLoop(QWidget* w, bool sizing) {
+    if (!w || !w->isVisible()) return;
+    if (systemDragLoop(w, sizing)) return;
+    OwnDragLoop(w, sizing).run();
+}
+
+} // namespace
+
+void trackMousePresses() {
+    if (g_pressTracker || !qApp) return;
+    g_pressTracker = new PressTracker;
+    g_pressTracker->setParent(qApp);
+    qApp->installEventFilter(g_pressTracker);
+}
+
+HWND hwndOf(QWidget* window) {
+    if (!window) return 0;
+    Handles& h = handles();
+    auto it = h.handles.find(window);
+    if (it != h.handles.end()) return *it;
+    const HWND id = h.next++;
+    h.handles.insert(window, id);
+    h.widgets[id] = window;
+    QObject::connect(window, &QObject::destroyed, qApp, [window, id] {
+        Handles& hs = handles();
+        hs.handles.remove(window);
+        hs.widgets.erase(id);
+        hs.procs.remove(id);
+    });
+    return id;
+}
+
+QWidget* widgetOf(HWND hwnd) {
+    auto& w = handles().widgets;
+    auto it = w.find(hwnd);
+    return it == w.end() ? nullptr : it->second.data();
+}
+
+LRESULT FrameworkWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM) {
+    QWidget* w = widgetOf(hwnd);
+    if (!w) return 0;
+    if (msg == WM_NCLBUTTONDOWN && (wParam == HTCAPTION || wParam == HTBOTTOMRIGHT))
+        dragLoop(w, wParam == HTBOTTOMRIGHT);
+    return 0;
+}
+
+WNDPROC SetWindowLongA(HWND hwnd, int index, WNDPROC proc) {
+    if (index != GWL_WNDPROC || !widgetOf(hwnd) || !proc) return nullptr;
+    auto& procs = handles().procs;
+    WNDPROC previous = procs.value(hwnd, &FrameworkWindowProc);
+    procs.insert(hwnd, proc);
+    return previous;
+}
+
+LRESULT CallWindowProcA(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return proc ? proc(hwnd, msg, wParam, lParam) : 0;
+}
+
+LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (!widgetOf(hwnd)) return 0;
+    return handles().procs.value(hwnd, &FrameworkWindowProc)(hwnd, msg, wParam, lParam);
+}
+
+bool PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (!widgetOf(hwnd)) return false;
+    QTimer::singleShot(0, qApp, [=] { SendMessageA(hwnd, msg, wParam, lParam); });
+    return true;
+}
+
+void ReleaseCapture() {
+    if (QWidget* g = QWidget::mouseGrabber()) g->releaseMouse();
+}
+
+HWND GetParent(HWND hwnd) {
+    QWidget* w = widgetOf(hwnd);
+    return w ? hwndOf(w->parentWidget()) : 0;
+}
+
+bool SetForegroundWindow(HWND hwnd) {
+    QWidget* w = widgetOf(hwnd);
+    if (!w) return false;
+    if (w->isVisible()) w->activateWindow();
+    return true;
+}
+
+bool GetCursorPos(POINT* point) {
+    if (!point) return false;
+    const QPoint p = QCursor::pos();
+    point->x = p.x();
+    point->y = p.y();
+    return true;
+}
+
+HMENU CreatePopupMenu() {
+    static HMENU next = 0x1000;
+    menus()[next] = MenuData{};
+    return next++;
+}
+
+bool AppendMenuA(HMENU menu, UINT flags, UINT id, const QString& text) {
+    auto it = menus().find(menu);
+    if (it == menus().end()) return false;
+    it->second.items.push_back({flags, id, text});
+    return true;
+}
+
+bool SetMenuDefaultItem(HMENU menu, UINT item, UINT byPosition) {
+    auto it = menus().find(menu);
+    if (it == menus().end()) return false;
+    MenuData& m = it->second;
+    if (byPosition) {
+        if (item >= m.items.size()) return false;
+        m.defaultPosition = static_cast<int>(item);
+    } else {
+        m.defaultPosition = -1;
+        for (std::size_t i = 0; i < m.items.size(); ++i)
+            if (m.items[i].id == item && !(m.items[i].flags & MF_SEPARATOR))
+                m.defaultPosition = static_cast<int>(i);
+    }
+    return true;
+}
+
+bool TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const void*) {
+    auto it = menus().find(menu);
+    if (it == menus().end()) return false;
+    QMenu popup;
+    popup.setObjectName(QStringLiteral("trayMenu"));
+    const MenuData& m = it->second;
+    for (std::size_t i = 0; i < m.items.size(); ++i) {
+        const MenuItem& item = m.items[i];
+        if (item.flags & MF_SEPARATOR) {
+            popup.addSeparator();
+            continue;
+        }
+        QAction* a = popup.addAction(item.text);
+        a->setData(item.id);
+        if (static_cast<int>(i) == m.defaultPosition) {
+            QFont f = a->font();
+            f.setBold(true);
+            a->setFont(f);
+        }
+    }
+    QPoint at(x, y);
+    if (flags & TPM_CENTERALIGN) at.rx() -= popup.sizeHint().width() / 2;
+    QAction* chosen = popup.exec(at);
+    if (chosen) PostMessageA(owner, WM_COMMAND, chosen->data().toUInt(), 0);
+    return true;
+}
+
+bool DestroyMenu(HMENU menu) { return menus().erase(menu) > 0; }
+
+std::intptr_t ShellExecuteA(HWND, const QString& operation, const QString& file,
+                            const QString&, const QString&, int) {
+    const QUrl url(file, QUrl::StrictMode);
+    // Only web pages: nothing handed over here may start a program.
+    if (operation.compare(QStringLiteral("open"), Qt::CaseInsensitive) != 0 || !url.isValid() ||
+        (url.scheme() != QStringLiteral("http") && url.scheme() != QStringLiteral("https")))
+        return 31; // no association
+    return QDesktopServices::openUrl(url) ? 42 : 2;
+}
+
+} // namespace tb::platform
