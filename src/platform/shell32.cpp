@@ -61,8 +61,19 @@ QIcon iconOf(HICON handle) {
     return it == icons().end() ? QIcon() : it->second;
 }
 
+namespace {
+NotifyIconHook& hook() {
+    static NotifyIconHook h;
+    return h;
+}
+} // namespace
+
+void setNotifyIconHook(NotifyIconHook h) { hook() = std::move(h); }
+
 bool Shell_NotifyIconA(std::uint32_t message, const NOTIFYICONDATAA* data) {
     if (!data || data->cbSize != sizeof(NOTIFYICONDATAA)) return false;
+    if (hook())
+        if (auto answer = hook()(message, *data)) return *answer;
     const auto key = std::make_pair(data->hWnd, data->uID);
     auto& all = trayIcons();
     auto it = all.find(key);

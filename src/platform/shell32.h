@@ -3,7 +3,9 @@
 
 #include <QIcon>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/user32.h"
 
@@ -34,6 +36,11 @@ static_assert(sizeof(NOTIFYICONDATAA) == 88);
 // actions on it come back to hWnd as the callback message, with uID in
 // wParam and the mouse message in lParam.
 bool Shell_NotifyIconA(std::uint32_t message, const NOTIFYICONDATAA* data);
+
+// Lets a test see every record handed to the tray, before the tray acts on
+// it; the hook's answer replaces the tray's when it returns a value.
+using NotifyIconHook = std::function<std::optional<bool>(std::uint32_t, const NOTIFYICONDATAA&)>;
+void setNotifyIconHook(NotifyIconHook hook);
 
 // A handle for an icon image, valid for the life of the program.
 HICON iconHandle(const QIcon& icon);
