@@ -31,6 +31,7 @@ _desktop_starttime() {
     stat="$(cat "/proc/$1/stat" 2>/dev/null)" || return 1
     stat="${stat##*) }"
     # After "pid (comm) " the fields start at 3 (state); starttime is field 22.
+    # shellcheck disable=SC2086 # split into fields on purpose
     set -- $stat
     echo "${20}"
 }
@@ -225,7 +226,7 @@ desktop_stop() {
     _desktop_terminate "${_desktop_tint2_pid:-}" "${_desktop_tint2_start:-}"
     _desktop_terminate "${_desktop_wm_pid:-}" "${_desktop_wm_start:-}"
     _desktop_terminate "${_desktop_xvfb_pid:-}" "${_desktop_xvfb_start:-}"
-    _desktop_tint2_pid= _desktop_wm_pid= _desktop_xvfb_pid=
+    _desktop_tint2_pid='' _desktop_wm_pid='' _desktop_xvfb_pid=''
     if [ -n "${_desktop_dir:-}" ]; then
         rm -rf "$_desktop_dir"
         _desktop_dir=
@@ -269,14 +270,16 @@ _tb_root_child() {
     done
 }
 
-# Whether a window sits inside another program's window (a tray icon docked in
-# the panel) rather than on the desktop. Window manager frames carry no
-# WM_CLASS; a panel does.
+# Whether a window sits inside another program's window (a tray icon docked
+# in the panel) rather than on the desktop. Top-level windows are either
+# children of the root (override-redirect popups) or managed by the window
+# manager, which marks them with WM_STATE; a docked icon is neither.
 _tb_is_embedded() {
-    local top
-    top="$(_tb_root_child "$1")" || return 1
-    [ "$top" != "$(printf '0x%x' "$1")" ] &&
-        xprop -id "$top" WM_CLASS 2>/dev/null | grep -q '='
+    local info root parent
+    info="$(xwininfo -children -id "$1" 2>/dev/null)" || return 1
+    root="$(awk '/Root window id:/ { print $4 }' <<<"$info")"
+    parent="$(awk '/Parent window id:/ { print $4 }' <<<"$info")"
+    [ "$parent" != "$root" ] && ! xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state'
 }
 
 # Lists the visible top-level windows of a process, one a line:
@@ -312,29 +315,37 @@ tb_outer_geometry() {
 
 # Waits until a process shows COUNT top-level windows and their places and
 # sizes have stopped changing, then prints them as tb_windows does.
-# On timeout prints what was there to stderr and fails.
+# Fails early when the process has ended, or when more windows than wanted
+# have stood still for 3 s; then says why on stderr and prints what was there.
 #   tb_wait_windows PID COUNT [TIMEOUT_SECONDS]
 tb_wait_windows() {
     local pid=$1 count=$2 limit=${3:-15}
-    local end=$((SECONDS + limit)) now prev="" steady=0 n
+    local end=$((SECONDS + limit)) now prev="" steady=0 n why=""
     while :; do
         now="$(tb_windows "$pid")"
         n=0
         [ -n "$now" ] && n="$(wc -l <<<"$now")"
-        if ((n == count)) && [ "$now" = "$prev" ]; then
+        if [ "$now" = "$prev" ]; then
             steady=$((steady + 1))
-            # Three equal looks in a row, ~0.6 s: the program is done placing.
-            if ((steady >= 2)); then
-                [ -n "$now" ] && echo "$now"
-                return 0
-            fi
         else
             steady=0
         fi
         prev=$now
-        if ((SECONDS >= end)); then
-            echo "tb_wait_windows: wanted $count steady windows of process $pid within ${limit}s; found $n:" >&2
-            [ -n "$now" ] && sed 's/^/  /' <<<"$now" >&2
+        # Three equal looks in a row, ~0.6 s: the program is done placing.
+        if ((n == count && steady >= 2)); then
+            [ -n "$now" ] && echo "$now"
+            return 0
+        fi
+        if ((n > count && steady >= 10)); then
+            why="too many windows"
+        elif [ ! -d "/proc/$pid" ] || [ "$(awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null)" = Z ]; then
+            why="the process has ended"
+        elif ((SECONDS >= end)); then
+            why="timed out after ${limit}s"
+        fi
+        if [ -n "$why" ]; then
+            echo "tb_wait_windows: wanted $count steady windows of process $pid; $why; found $n" >&2
+            [ -n "$now" ] && echo "$now"
             return 1
         fi
         sleep 0.3

@@ -2,7 +2,8 @@
 # Shared by the end-to-end tests: a private desktop, sandboxes holding a copy
 # of the real program, starting and stopping it, reading note records and
 # reporting what differed. Each test script sources this and calls
-# e2e_setup "$@" first.
+# e2e_setup "$@" first. With E2E_KEEP=1 the temporary folder (program
+# folders, notes, program output) is kept for a look afterwards.
 
 e2e_here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 e2e_root="$(cd "$e2e_here/../.." && pwd)"
@@ -64,7 +65,9 @@ _e2e_cleanup() {
 #   e2e_setup [PROGRAM]    (default: build/tackbloom of this repository)
 e2e_setup() {
     e2e_binary="${1:-$e2e_root/build/tackbloom}"
-    [ -f "$e2e_binary" ] && [ -x "$e2e_binary" ] || e2e_abort "no program at $e2e_binary (build it first)"
+    if [ ! -f "$e2e_binary" ] || [ ! -x "$e2e_binary" ]; then
+        e2e_abort "no program at $e2e_binary (build it first)"
+    fi
     command -v perl >/dev/null || e2e_abort "perl is needed to read note records"
     trap _e2e_cleanup EXIT
     trap 'exit 143' TERM
@@ -116,7 +119,6 @@ tb_start() {
     ) </dev/null >"$tb_log" 2>&1 &
     tb_pid=$!
     tb_start_time="$(_desktop_starttime "$tb_pid")" || true
-    tb_dir=$dir
 }
 
 tb_running() { _desktop_alive "$tb_pid" "$tb_start_time"; }
@@ -128,10 +130,12 @@ _tb_show_log() {
 }
 
 # Waits for the program's windows (see tb_wait_windows) and puts their
-# listing in tb_seen; aborts the test if the program died meanwhile.
+# listing in tb_seen, also when it fails; aborts the test if the program
+# died meanwhile.
 #   tb_windows_when_steady COUNT [TIMEOUT]
 tb_windows_when_steady() {
     local status
+    # shellcheck disable=SC2034 # read by the test scripts
     if tb_seen="$(tb_wait_windows "$tb_pid" "$@")"; then
         return 0
     fi

@@ -44,7 +44,9 @@ Beta.txt 400 300 300 100
 charlie.txt 800 500 160 200
 Delta.txt 806-807 516 204 167"
 
-for name in "${!fixture[@]}"; do
+# Written neither in loading order nor in its reverse, so that a program
+# taking the folder's own order instead of sorting the names shows up.
+for name in charlie.txt aardvark.txt Delta.txt alpha.txt Beta.txt; do
     printf '%s' "${fixture[$name]}" >"$notes/$name"
 done
 names_before="$(ls -A "$notes")"
@@ -53,16 +55,13 @@ first_windows=
 for ((run = 1; run <= runs; run++)); do
     e2e_note "run $run of $runs"
     tb_start "$app"
-    if tb_windows_when_steady ${#fixture[@]}; then
-        tb_check_windows "$tb_seen" "$expected_windows"
-        places="$(cut -d' ' -f2- <<<"$tb_seen")"
-        if ((run == 1)); then
-            first_windows=$places
-        else
-            e2e_check_eq "window places and sizes in run $run, compared with run 1" "$first_windows" "$places"
-        fi
+    tb_windows_when_steady ${#fixture[@]} || e2e_fail "run $run: not one steady window per note"
+    tb_check_windows "$tb_seen" "$expected_windows"
+    places="$(cut -d' ' -f2- <<<"$tb_seen")"
+    if ((run == 1)); then
+        first_windows=$places
     else
-        e2e_fail "run $run: the notes' windows did not all appear"
+        e2e_check_eq "window places and sizes in run $run, compared with run 1" "$first_windows" "$places"
     fi
     tb_stop
     for name in "${!saved[@]}"; do
