@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "core/frmmain.h"
+#include "platform/instance.h"
 #include "platform/session.h"
 
 int main(int argc, char** argv) {
@@ -10,6 +11,8 @@ int main(int argc, char** argv) {
     // Notes are tool windows and the main window is never shown: the program
     // ends when the main window unloads, not when a window closes.
     QApplication::setQuitOnLastWindowClosed(false);
+    // A second copy on the same notes would write over the first one's notes.
+    if (!tb::platform::claimNotesFolder(tb::notesFolderPath())) return 0;
     tb::platform::onShutdownRequest([] {
         if (tb::frmMain::instance().IsLoaded()) tb::frmMain::instance().Unload();
     });

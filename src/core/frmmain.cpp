@@ -49,19 +49,7 @@ void frmMain::OnLoad() {
         step([&] { setWindowStateValue(platform::WindowState::Minimized); });
         step([&] { MakeTray(); });
     }
-    QString dir;
-    step([&] {
-        dir = platform::programDirectory();
-        // An installed copy cannot keep notes beside itself.
-        if (!platform::isWritableDirectory(dir)) {
-            dir = platform::userDataDirectory();
-            QDir().mkpath(dir);
-        }
-    });
-    step([&] {
-        if (!dir.endsWith(u'/')) dir += u'/';
-    });
-    step([&] { notePath = dir + QStringLiteral("Notes"); });
+    step([&] { notePath = notesFolderPath(); });
 
     platform::DirListing listing;
     bool firstRun = true;
@@ -94,6 +82,17 @@ void frmMain::OnUnload() {
     // A note that could not be registered (its name differs from another's
     // only in letter case) is saved too, or the program would never end.
     for (auto& note : created_) step([&] { note->Unload(); });
+}
+
+QString notesFolderPath() {
+    QString dir = platform::programDirectory();
+    // An installed copy cannot keep notes beside itself.
+    if (!platform::isWritableDirectory(dir)) {
+        dir = platform::userDataDirectory();
+        QDir().mkpath(dir);
+    }
+    if (!dir.endsWith(u'/')) dir += u'/';
+    return dir + QStringLiteral("Notes");
 }
 
 void frmMain::initnote() {

@@ -78,6 +78,10 @@ namespace mShell {
 int CreateStartupShortcut();
 } // namespace mShell
 
+// The notes folder: "Notes" beside the program, or in the user's data
+// directory when the program's folder cannot be written.
+QString notesFolderPath();
+
 // A note id for a moment given as a day count: the number with at most 15
 // significant digits and the locale's decimal separator, then ".txt".
 QString noteIdFor(double dayCount);

@@ -87,11 +87,15 @@ void frmMain::mnuNoteDelete_Click() {
 }
 
 void frmMain::mnuNoteFontSize_Click(int points) {
-    if (mnuForm) mnuForm->txtNote->SetFontSize(points);
+    if (!mnuForm) return;
+    mnuForm->txtNote->SetFontSize(points);
+    mnuForm->noteChanged();
 }
 
 void frmMain::mnuTextFontColor_Click(std::int32_t colour) {
-    if (mnuForm) mnuForm->txtNote->SetForeColor(colour);
+    if (!mnuForm) return;
+    mnuForm->txtNote->SetForeColor(colour);
+    mnuForm->noteChanged();
 }
 
 } // namespace tb

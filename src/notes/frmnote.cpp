@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QPixmap>
+#include <QTimer>
 
 #include "core/frmmain.h"
 #include "core/noterecord.h"
@@ -80,6 +81,13 @@ frmNote::frmNote() : platform::Form(Qt::Tool | Qt::FramelessWindowHint) {
 
     // Design client area; its place is always set by Load.
     Move(0, 0, 3060, 2505);
+
+    // A note that ends without an orderly shutdown keeps what was typed.
+    autosave_ = new QTimer(this);
+    autosave_->setSingleShot(true);
+    autosave_->setInterval(2000);
+    connect(autosave_, &QTimer::timeout, this, [this] { autosave(); });
+    connect(txtNote, &QPlainTextEdit::textChanged, this, [this] { noteChanged(); });
 }
 
 QString frmNote::filePath() const { return frmMain::instance().notePath + u'/' + Id; }
@@ -96,6 +104,13 @@ void frmNote::GetSettings() {
     step([&] { data = platform::readWholeFile(filePath()); });
     step([&] {
         if (!data) throw platform::RuntimeError(platform::ErrBadFileNumber);
+        lastWritten_ = *data;
+        if (!data->empty() && data->find('"') == std::string::npos) {
+            // Not a note record but words another program saved here: they
+            // become the note's text, so the record written back keeps them.
+            text = *data;
+            throw platform::RuntimeError(platform::ErrPastEndOfFile);
+        }
         NoteFields f;
         f.noteTop = noteTop;
         f.noteLeft = noteLeft;
@@ -132,8 +147,7 @@ void frmNote::GetSettings() {
     }
 }
 
-void frmNote::SaveSettings() {
-    if (Id.isEmpty()) return;
+NoteFields frmNote::currentRecord(std::int32_t strip) const {
     ResumeNext step;
     NoteFields f;
     f.noteTop = noteTop;
@@ -143,14 +157,43 @@ void frmNote::SaveSettings() {
     f.isUp = mIsUp;
     step([&] { f.fontSize = roundToInt32(txtNote->FontSize()); });
     step([&] { f.foreColor = txtNote->ForeColor(); });
-    step([&] { stripWidth = roundToInt32(Width()); });
-    f.stripWidth = stripWidth;
+    f.stripWidth = strip;
     step([&] {
         const QString current = txtNote->Text();
         f.text = haveLoadedText_ && current == loadedText_ ? loadedBytes_
                                                           : platform::toSystemBytes(current);
     });
-    step([&] { platform::writeFileAtomically(filePath(), writeNoteRecord(f)); });
+    return f;
+}
+
+void frmNote::SaveSettings() {
+    if (Id.isEmpty()) return;
+    ResumeNext step;
+    step([&] { stripWidth = roundToInt32(Width()); });
+    step([&] { writeRecord(writeNoteRecord(currentRecord(stripWidth))); });
+}
+
+void frmNote::writeRecord(const std::string& bytes) {
+    if (!platform::writeFileAtomically(filePath(), bytes))
+        throw platform::RuntimeError(platform::ErrPathAccess);
+    lastWritten_ = bytes;
+}
+
+void frmNote::noteChanged() {
+    if (watching_ && IsLoaded() && !Id.isEmpty()) autosave_->start();
+}
+
+void frmNote::autosave() {
+    if (!IsLoaded() || Id.isEmpty()) return;
+    ResumeNext step;
+    // The same bytes an unload would write now, without the unload's
+    // side effect on the remembered strip width.
+    std::int32_t strip = stripWidth;
+    step([&] { strip = roundToInt32(Width()); });
+    step([&] {
+        const std::string bytes = writeNoteRecord(currentRecord(strip));
+        if (bytes != lastWritten_) writeRecord(bytes);
+    });
 }
 
 void frmNote::OnLoad() {
@@ -175,7 +218,13 @@ void frmNote::OnLoad() {
     step([&] { GetRandomLabel(); });
 }
 
-void frmNote::OnUnload() { SaveSettings(); }
+void frmNote::OnShown() { watching_ = true; }
+
+void frmNote::OnUnload() {
+    watching_ = false;
+    autosave_->stop();
+    SaveSettings();
+}
 
 void frmNote::OnMouseDown(int button, double, double) {
     if (button != 1) return;
@@ -187,6 +236,7 @@ void frmNote::OnMouseDown(int button, double, double) {
     platform::doEvents();
     noteTop = roundToInt32(Top());
     noteLeft = roundToInt32(Left());
+    noteChanged();
 }
 
 void frmNote::OnMouseMove() { Label1->SetForeColor(kBlue); }
@@ -205,6 +255,7 @@ void frmNote::OnResize() {
         resizeRolledUp();
     else
         resizeUnrolled();
+    noteChanged();
 }
 
 void frmNote::resizeUnrolled() {
@@ -245,6 +296,7 @@ void frmNote::Toggle() {
         unrollSteps();
     else
         rollUpSteps();
+    noteChanged();
 }
 
 void frmNote::rollUpSteps() {

@@ -7,7 +7,10 @@
 #include <cstdint>
 #include <string>
 
+#include "core/noterecord.h"
 #include "platform/forms.h"
+
+class QTimer;
 
 namespace tb {
 
@@ -46,14 +49,22 @@ public:
     // The strip's height for the text box's current font size.
     double stripHeight() const;
 
+    // Something that the note file holds changed: save it once the user
+    // pauses.
+    void noteChanged();
+
 protected:
     void OnLoad() override;
     void OnResize() override;
     void OnUnload() override;
     void OnMouseDown(int button, double x, double y) override;
     void OnMouseMove() override;
+    void OnShown() override;
 
 private:
+    NoteFields currentRecord(std::int32_t strip) const;
+    void writeRecord(const std::string& bytes);
+    void autosave();
     void labelClicked();
     void rollUpSteps();
     void unrollSteps();
@@ -72,6 +83,10 @@ private:
     std::string loadedBytes_;
     QString loadedText_;
     bool haveLoadedText_ = false;
+
+    QTimer* autosave_ = nullptr;
+    bool watching_ = false;       // changes are saved once the note is on screen
+    std::string lastWritten_;     // what the file holds, as far as we know
 };
 
 } // namespace tb

@@ -126,6 +126,7 @@ void Form::Show() {
     if (first) {
         shownOnce_ = true;
         raiseResize();
+        OnShown();
     }
 }
 

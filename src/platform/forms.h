@@ -96,6 +96,8 @@ protected:
     virtual void OnLoad() {}
     virtual void OnResize() {}
     virtual void OnUnload() {}
+    // After the first showing, once Load and the first Resize have run.
+    virtual void OnShown() {}
     // Presses and pointer moves on the window's own background; button 1
     // left, 2 right, 4 middle; positions in twips.
     virtual void OnMouseDown(int /*button*/, double /*x*/, double /*y*/) {}

@@ -1,0 +1,12 @@
+// One running copy per notes folder.
+#pragma once
+
+#include <QString>
+
+namespace tb::platform {
+
+// True when no other running copy works on this notes folder; the claim
+// lasts until the process ends. A claim left by a copy that died is taken over.
+bool claimNotesFolder(const QString& notesFolder);
+
+} // namespace tb::platform
