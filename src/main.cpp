@@ -5,6 +5,12 @@
 #include "platform/session.h"
 
 int main(int argc, char** argv) {
+    // Notes keep their places only under X11: a Wayland client cannot place
+    // its own windows. In a Wayland session that also offers XWayland, run
+    // there, unless the user chose a platform.
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        !qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tackbloom"));
     QApplication::setOrganizationName(QString());

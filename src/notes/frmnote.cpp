@@ -1,5 +1,6 @@
 #include "notes/frmnote.h"
 
+#include <QFileInfo>
 #include <QFont>
 #include <QPainter>
 #include <QPixmap>
@@ -174,6 +175,9 @@ void frmNote::SaveSettings() {
 }
 
 void frmNote::writeRecord(const std::string& bytes) {
+    // The file already holds exactly these bytes: leave it alone rather than
+    // rewrite it (and wait for the disk) at every shutdown.
+    if (bytes == lastWritten_ && QFileInfo(filePath()).size() == qint64(bytes.size())) return;
     if (!platform::writeFileAtomically(filePath(), bytes))
         throw platform::RuntimeError(platform::ErrPathAccess);
     lastWritten_ = bytes;
@@ -190,10 +194,7 @@ void frmNote::autosave() {
     // side effect on the remembered strip width.
     std::int32_t strip = stripWidth;
     step([&] { strip = roundToInt32(Width()); });
-    step([&] {
-        const std::string bytes = writeNoteRecord(currentRecord(strip));
-        if (bytes != lastWritten_) writeRecord(bytes);
-    });
+    step([&] { writeRecord(writeNoteRecord(currentRecord(strip))); });
 }
 
 void frmNote::OnLoad() {

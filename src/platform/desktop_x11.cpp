@@ -49,10 +49,11 @@ void keepOutOfTaskbar(QWidget* window) {
     if (!c) return;
     // Qt keeps state atoms it finds on the window when it maps it.
     const xcb_window_t id = static_cast<xcb_window_t>(window->winId());
-    const xcb_atom_t states[] = {atom(c, "_NET_WM_STATE_SKIP_TASKBAR"),
-                                 atom(c, "_NET_WM_STATE_SKIP_PAGER")};
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32,
-                        2, states);
+    // Asked once: each question is a round trip to the X server.
+    static const xcb_atom_t states[] = {atom(c, "_NET_WM_STATE_SKIP_TASKBAR"),
+                                        atom(c, "_NET_WM_STATE_SKIP_PAGER")};
+    static const xcb_atom_t netWmState = atom(c, "_NET_WM_STATE");
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, netWmState, XCB_ATOM_ATOM, 32, 2, states);
     xcb_flush(c);
 }
 

@@ -155,6 +155,7 @@ void Form::Move(double left, std::optional<double> top, std::optional<double> wi
 void Form::apply(std::optional<double> left, std::optional<double> top,
                  std::optional<double> width, std::optional<double> height) {
     const QSize before = size();
+    const double widthBefore = Width(), heightBefore = Height();
     ++programmatic_;
     try {
         geom_.Apply(left, top, width, height);
@@ -163,7 +164,10 @@ void Form::apply(std::optional<double> left, std::optional<double> top,
         throw;
     }
     --programmatic_;
-    if (loaded_ && size() != before) raiseResize();
+    // A change smaller than a pixel is a change all the same: the handler
+    // must see it, or the remembered size and the window would disagree.
+    if (loaded_ && (size() != before || Width() != widthBefore || Height() != heightBefore))
+        raiseResize();
 }
 
 void Form::resizeEvent(QResizeEvent* e) {
@@ -195,8 +199,11 @@ bool TextBox::viewportEvent(QEvent* e) {
 }
 
 QString TextBox::Text() const {
-    QString t = toPlainText();
-    t.replace(u'\n', QStringLiteral("\r\n"));
+    // The raw text keeps no-break spaces, which the plain text turns into
+    // ordinary ones; blocks and soft line breaks both end lines.
+    QString t = document()->toRawText();
+    t.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    t.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
     return t;
 }
 

@@ -1,0 +1,894 @@
+// The note window on the offscreen platform: where it opens, how it lays
+// itself out, how it rolls up, and what it writes back to its file.
+#include <QtTest>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "core/frmmain.h"
+#include "notes/frmnote.h"
+#include "notes/shangle.h"
+#include "platform/system.h"
+
+using tb::frmNote;
+
+namespace {
+
+constexpr int kWindowText = -2147483640; // the system window-text colour as saved
+const QByteArray kNoFile = "<no file>";
+
+// One complete note record as the program writes it.
+QByteArray record(int top, int left, int height, int width, const QByteArray& text, int font,
+                  int colour, bool up, int strip) {
+    return QByteArray::number(top) + ',' + QByteArray::number(left) + ',' +
+           QByteArray::number(height) + ',' + QByteArray::number(width) + ",\"" + text + "\"," +
+           QByteArray::number(font) + ',' + QByteArray::number(colour) + ',' +
+           (up ? "#TRUE#" : "#FALSE#") + ',' + QByteArray::number(strip) + "\r\n";
+}
+
+int px(double twips) {
+    return qRound(twips / tb::platform::twipsPerPixelX());
+}
+int pxY(double twips) {
+    return qRound(twips / tb::platform::twipsPerPixelY());
+}
+
+// Lets the offscreen platform deliver whatever it queued about the windows,
+// as a running program would before the user sees them.
+void settle() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+// The unrolled layout, checked against the note's remembered client area.
+void checkUnrolledLayout(frmNote* n) {
+    const auto r = n->remembered();
+    QVERIFY(!n->mIsUp);
+    QCOMPARE(n->ScaleWidth(), double(r.clientWidth));
+    QCOMPARE(n->ScaleHeight(), double(r.clientHeight));
+    QCOMPARE(n->txtNote->Left(), 120.0);
+    QCOMPARE(n->txtNote->Top(), 360.0);
+    QCOMPARE(n->txtNote->Width(), r.clientWidth - 240.0);
+    QCOMPARE(n->txtNote->Height(), r.clientHeight - 480.0);
+    QVERIFY(!n->Label1->isHidden());
+    QCOMPARE(n->Label1->Left() + n->Label1->Width(), n->txtNote->Left() + n->txtNote->Width());
+    QCOMPARE(n->Shangle1->Left() + n->Shangle1->Width(), n->ScaleWidth());
+    QCOMPARE(n->Shangle1->Top() + n->Shangle1->Height(), n->ScaleHeight());
+}
+
+void checkGripInCorner(frmNote* n) {
+    QCOMPARE(n->Shangle1->Left() + n->Shangle1->Width(), n->ScaleWidth());
+    QCOMPARE(n->Shangle1->Top() + n->Shangle1->Height(), n->ScaleHeight());
+}
+
+} // namespace
+
+class TestNote : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<tb::frmMain> main_;
+
+    QString filePath(const QString& id) const { return main_->notePath + u'/' + id; }
+
+    bool writeFile(const QString& id, const QByteArray& bytes) {
+        QFile f(filePath(id));
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    }
+
+    QByteArray readFile(const QString& id) const {
+        QFile f(filePath(id));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no file>");
+    }
+
+    // A note window for id, shown, its file holding bytes beforehand (none
+    // for kNoFile).
+    frmNote* openNote(const QString& id, const QByteArray& bytes = kNoFile) {
+        if (bytes != kNoFile && !writeFile(id, bytes)) return nullptr;
+        frmNote* note = main_->createNote();
+        note->Id = id;
+        note->Show();
+        settle();
+        return note;
+    }
+
+    // Unloads the note and returns what it left in its file.
+    QByteArray unloadAndRead(frmNote* note) {
+        const QString id = note->Id;
+        note->Unload();
+        return readFile(id);
+    }
+
+  private slots:
+    void init() {
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+        main_ = std::make_unique<tb::frmMain>();
+        main_->notePath = dir_->path();
+        tb::lastNoteLeft = tb::lastNoteTop = 0;
+    }
+
+    void cleanup() {
+        main_.reset();
+        dir_.reset();
+    }
+
+    // ---- placement ------------------------------------------------------
+
+    void cascade_data() {
+        QTest::addColumn<QList<QByteArray>>("files");
+        QTest::addColumn<QList<QPoint>>("places");
+        const QByteArray placed = record(3000, 1500, 2000, 3000, "p", 10, 0, false, 3000);
+        const QByteArray placedUp = record(3000, 1500, 2000, 3000, "p", 10, 0, true, 4500);
+        const QByteArray leftZero = record(9000, 0, 2000, 3000, "z", 10, 0, false, 3000);
+        QTest::newRow("two new notes")
+            << QList<QByteArray>{kNoFile, kNoFile} << QList<QPoint>{{100, 240}, {200, 480}};
+        QTest::newRow("after a placed note")
+            << QList<QByteArray>{placed, kNoFile} << QList<QPoint>{{1500, 3000}, {1600, 3240}};
+        QTest::newRow("after a note restored rolled up")
+            << QList<QByteArray>{placedUp, kNoFile} << QList<QPoint>{{1500, 3000}, {1600, 3240}};
+        QTest::newRow("after a note saved at left 0")
+            << QList<QByteArray>{leftZero, kNoFile} << QList<QPoint>{{100, 240}, {200, 480}};
+        QTest::newRow("after an empty file")
+            << QList<QByteArray>{QByteArray(""), kNoFile} << QList<QPoint>{{100, 240}, {200, 480}};
+        QTest::newRow("placed note in between")
+            << QList<QByteArray>{kNoFile, record(6000, 4500, 2000, 3000, "q", 10, 0, false, 3000),
+                                 kNoFile, kNoFile}
+            << QList<QPoint>{{100, 240}, {4500, 6000}, {4600, 6240}, {4700, 6480}};
+    }
+    void cascade() {
+        QFETCH(QList<QByteArray>, files);
+        QFETCH(QList<QPoint>, places);
+        for (int i = 0; i < files.size(); ++i) {
+            frmNote* note = openNote(QStringLiteral("n%1.txt").arg(i), files[i]);
+            QVERIFY(note);
+            QCOMPARE(note->Left(), double(places[i].x()));
+            QCOMPARE(note->Top(), double(places[i].y()));
+            QCOMPARE(note->remembered().noteLeft, places[i].x());
+            QCOMPARE(note->remembered().noteTop, places[i].y());
+        }
+    }
+
+    void newNote() {
+        frmNote* note = openNote(QStringLiteral("20240101123456.txt"));
+        QVERIFY(note);
+        QCOMPARE(note->txtNote->Text(), QStringLiteral("..."));
+        QCOMPARE(note->txtNote->ForeColor(), kWindowText);
+        QCOMPARE(note->txtNote->FontSize(), 9.75);
+        QCOMPARE(note->ScaleWidth(), 3060.0);
+        QCOMPARE(note->ScaleHeight(), 2505.0);
+        QCOMPARE(note->size(), QSize(px(note->Width()), pxY(note->Height())));
+        const auto r = note->remembered();
+        QCOMPARE(r.clientWidth, 3060);
+        QCOMPARE(r.clientHeight, 2505);
+        QCOMPARE(r.stripWidth, 3060);
+        QVERIFY(!note->mIsUp);
+        checkUnrolledLayout(note);
+        // Showing the note writes nothing; its file comes with the unload.
+        QVERIFY(!QFile::exists(filePath(note->Id)));
+        QCOMPARE(unloadAndRead(note),
+                 QByteArray("240,100,2505,3060,\"...\",10,-2147483640,#FALSE#,3060\r\n"));
+        QVERIFY(!note->isVisible());
+    }
+
+    void fileThatDoesNotOpen_data() {
+        QTest::addColumn<bool>("folderInItsPlace");
+        QTest::newRow("missing") << false;
+        QTest::newRow("a folder of that name") << true;
+    }
+    void fileThatDoesNotOpen() {
+        QFETCH(bool, folderInItsPlace);
+        const QString id = QStringLiteral("odd.txt");
+        if (folderInItsPlace) QVERIFY(QDir(main_->notePath).mkdir(id));
+        frmNote* note = openNote(id);
+        QVERIFY(note);
+        // The design text, colour and font stay.
+        QCOMPARE(note->txtNote->Text(), QStringLiteral("..."));
+        QCOMPARE(note->txtNote->ForeColor(), kWindowText);
+        QCOMPARE(note->txtNote->FontSize(), 9.75);
+        QCOMPARE(note->Left(), 100.0);
+        QCOMPARE(note->Top(), 240.0);
+        QVERIFY(!note->mIsUp);
+        // A save that cannot open its file loses the note quietly.
+        note->Unload();
+        QCOMPARE(QFileInfo(filePath(id)).isDir(), folderInItsPlace);
+    }
+
+    void noRememberedPlace_data() {
+        QTest::addColumn<int>("left");
+        QTest::newRow("left 0") << 0;
+        QTest::newRow("left -1") << -1;
+        QTest::newRow("left -300") << -300;
+    }
+    void noRememberedPlace() {
+        QFETCH(int, left);
+        QVERIFY(writeFile("p.txt", record(3000, left, 2000, 3000, "kept", 12, 255, false, 3000)));
+        frmNote* note = main_->createNote();
+        note->Id = QStringLiteral("p.txt");
+        note->Load();
+        // The width is taken from the design size while loading; the height
+        // only when the first Resize runs.
+        QCOMPARE(note->remembered().clientWidth, 3060);
+        QCOMPARE(note->remembered().clientHeight, 2000);
+        note->Show();
+        settle();
+        QCOMPARE(note->Left(), 100.0);
+        QCOMPARE(note->Top(), 240.0);
+        QCOMPARE(note->ScaleWidth(), 3060.0);
+        QCOMPARE(note->ScaleHeight(), 2505.0);
+        QCOMPARE(note->remembered().clientHeight, 2505);
+        checkUnrolledLayout(note);
+        QCOMPARE(note->txtNote->Text(), QStringLiteral("kept"));
+        QCOMPARE(note->txtNote->FontSize(), 12.0);
+        QCOMPARE(note->txtNote->ForeColor(), 255);
+        QCOMPARE(unloadAndRead(note), record(240, 100, 2505, 3060, "kept", 12, 255, false, 3060));
+    }
+
+    void noRememberedPlaceRolledUp() {
+        // No place, so no roll-up steps at load, but the first Resize still
+        // makes it a strip; the label is never hidden.
+        frmNote* note = openNote("s.txt", record(3000, 0, 2000, 3000, "strip", 10, 0, true, 4500));
+        QVERIFY(note);
+        QVERIFY(note->mIsUp);
+        QCOMPARE(note->Left(), 100.0);
+        QCOMPARE(note->Top(), 240.0);
+        QCOMPARE(note->Width(), 3060.0);
+        QCOMPARE(note->Height(), 240.0); // 10 points
+        QCOMPARE(note->remembered().stripWidth, 3060);
+        QVERIFY(!note->Label1->isHidden());
+        QCOMPARE(unloadAndRead(note), record(240, 100, 2000, 3060, "strip", 10, 0, true, 3060));
+    }
+
+    // ---- reading and writing the note file ------------------------------
+
+    void roundTrip_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("expectedWidth");
+        QTest::addColumn<int>("expectedHeight");
+        QTest::newRow("3000 x 2000") << 3000 << 2000 << 3000 << 2000;
+        QTest::newRow("off the pixel grid") << 3010 << 2010 << 3010 << 2010;
+        QTest::newRow("large") << 9000 << 6000 << 9000 << 6000;
+        QTest::newRow("at the minimum") << 720 << 240 << 720 << 240;
+        QTest::newRow("below the minimum") << 600 << 200 << 720 << 240;
+    }
+    void roundTrip() {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, expectedWidth);
+        QFETCH(int, expectedHeight);
+        const QByteArray text = "round\r\ntrip, with a comma";
+        QVERIFY(
+            writeFile("trip.txt", record(3000, 1500, height, width, text, 10, 0, false, width)));
+        for (int restart = 0; restart < 4; ++restart) {
+            tb::lastNoteLeft = tb::lastNoteTop = 0;
+            frmNote* note = openNote(QStringLiteral("trip.txt"));
+            QVERIFY(note);
+            QCOMPARE(note->Left(), 1500.0);
+            QCOMPARE(note->Top(), 3000.0);
+            QCOMPARE(note->ScaleWidth(), double(expectedWidth));
+            QCOMPARE(note->ScaleHeight(), double(expectedHeight));
+            QCOMPARE(note->remembered().clientWidth, expectedWidth);
+            QCOMPARE(note->remembered().clientHeight, expectedHeight);
+            const int outer = qRound(note->Width());
+            QCOMPARE(unloadAndRead(note),
+                     record(3000, 1500, expectedHeight, expectedWidth, text, 10, 0, false, outer));
+        }
+    }
+
+    void welcomeRecord_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("top");
+        QTest::newRow("whole twips")
+            << QByteArray("6000,9600,2550,3435,\"Hi\"\r\n") << 9600 << 6000;
+        // An odd screen size in twips gives halves, which go to the even neighbour.
+        QTest::newRow("halves") << QByteArray("7687.5,9602.5,2550,3435,\"Hi\"\r\n") << 9602 << 7688;
+    }
+    void welcomeRecord() {
+        QFETCH(QByteArray, file);
+        QFETCH(int, left);
+        QFETCH(int, top);
+        frmNote* note = openNote(QStringLiteral("Hello.txt"), file);
+        QVERIFY(note);
+        QCOMPARE(note->Left(), double(left));
+        QCOMPARE(note->Top(), double(top));
+        QCOMPARE(note->ScaleWidth(), 3435.0);
+        QCOMPARE(note->ScaleHeight(), 2550.0);
+        QCOMPARE(note->txtNote->Text(), QStringLiteral("Hi"));
+        QCOMPARE(note->txtNote->ForeColor(), 0);
+        QCOMPARE(note->txtNote->FontSize(), 9.75);
+        QCOMPARE(note->remembered().stripWidth, 3435);
+        QVERIFY(!note->mIsUp);
+        checkUnrolledLayout(note);
+        const int outer = qRound(note->Width());
+        QCOMPARE(unloadAndRead(note), record(top, left, 2550, 3435, "Hi", 10, 0, false, outer));
+    }
+
+    void welcomeNoteFromFirstRun() {
+        main_->initnote();
+        frmNote* note = openNote(QStringLiteral("Hello.txt"));
+        QVERIFY(note);
+        QCOMPARE(note->txtNote->Text(), tb::welcomeText());
+        QCOMPARE(note->Left(), std::nearbyint(tb::platform::screenWidthTwips() / 2));
+        QCOMPARE(note->Top(), std::nearbyint(tb::platform::screenHeightTwips() / 2));
+        QCOMPARE(note->ScaleWidth(), 3435.0);
+        QCOMPARE(note->ScaleHeight(), 2550.0);
+        QCOMPARE(note->txtNote->ForeColor(), 0);
+        QVERIFY(!note->mIsUp);
+    }
+
+    void recordMissingValues_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<double>("fontSize");
+        QTest::addColumn<int>("colour");
+        QTest::addColumn<bool>("up");
+        QTest::addColumn<double>("outerWidth");
+        QTest::newRow("six items")
+            << QByteArray("3000,1500,2000,3000,\"t\",12\r\n") << 12.0 << 0 << false << 3000.0;
+        QTest::newRow("seven items")
+            << QByteArray("3000,1500,2000,3000,\"t\",12,255\r\n") << 12.0 << 255 << false << 3000.0;
+        // No strip width: the strip takes the client width.
+        QTest::newRow("eight items, rolled up")
+            << QByteArray("3000,1500,2000,3000,\"t\",12,255,#TRUE#\r\n") << 12.0 << 255 << true
+            << 3000.0;
+        QTest::newRow("strip width 0, rolled up")
+            << QByteArray("3000,1500,2000,3000,\"t\",12,255,#TRUE#,0\r\n") << 12.0 << 255 << true
+            << 3000.0;
+    }
+    void recordMissingValues() {
+        QFETCH(QByteArray, file);
+        QFETCH(double, fontSize);
+        QFETCH(int, colour);
+        QFETCH(bool, up);
+        QFETCH(double, outerWidth);
+        frmNote* note = openNote(QStringLiteral("short.txt"), file);
+        QVERIFY(note);
+        QCOMPARE(note->txtNote->Text(), QStringLiteral("t"));
+        QCOMPARE(note->txtNote->FontSize(), fontSize);
+        QCOMPARE(note->txtNote->ForeColor(), colour);
+        QCOMPARE(note->mIsUp, up);
+        QCOMPARE(note->Left(), 1500.0);
+        QCOMPARE(note->Width(), outerWidth);
+        QCOMPARE(note->remembered().clientWidth, 3000);
+        QCOMPARE(note->remembered().clientHeight, 2000);
+    }
+
+    void emptyFile() {
+        frmNote* note = openNote(QStringLiteral("empty.txt"), QByteArray(""));
+        QVERIFY(note);
+        // The file opened, so what it did not hold is applied as read.
+        QCOMPARE(note->txtNote->Text(), QString());
+        QCOMPARE(note->txtNote->ForeColor(), 0);
+        QCOMPARE(note->txtNote->FontSize(), 9.75);
+        QCOMPARE(note->Left(), 100.0);
+        QCOMPARE(note->Top(), 240.0);
+        QCOMPARE(note->ScaleWidth(), 3060.0);
+        QCOMPARE(note->ScaleHeight(), 2505.0);
+        QCOMPARE(unloadAndRead(note), QByteArray("240,100,2505,3060,\"\",10,0,#FALSE#,3060\r\n"));
+    }
+
+    void fontSize_data() {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<double>("shown");
+        QTest::addColumn<int>("saved");
+        QTest::newRow("zero") << 0 << 9.75 << 10;
+        QTest::newRow("negative") << -4 << 9.75 << 10;
+        QTest::newRow("twelve") << 12 << 12.0 << 12;
+        QTest::newRow("seventy-two") << 72 << 72.0 << 72;
+    }
+    void fontSize() {
+        QFETCH(int, stored);
+        QFETCH(double, shown);
+        QFETCH(int, saved);
+        frmNote* note =
+            openNote("f.txt", record(3000, 1500, 2000, 3000, "f", stored, 0, false, 3000));
+        QVERIFY(note);
+        QCOMPARE(note->txtNote->FontSize(), shown);
+        const int outer = qRound(note->Width());
+        QCOMPARE(unloadAndRead(note), record(3000, 1500, 2000, 3000, "f", saved, 0, false, outer));
+    }
+
+    void colour_data() {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("black") << 0 << 0;
+        QTest::newRow("red") << 255 << 255;
+        QTest::newRow("white") << 0xFFFFFF << 0xFFFFFF;
+        QTest::newRow("window text") << kWindowText << kWindowText;
+        // Neither a colour nor a system colour: the design colour stays and
+        // the note still opens.
+        QTest::newRow("not a colour") << 0x01000000 << kWindowText;
+    }
+    void colour() {
+        QFETCH(int, stored);
+        QFETCH(int, shown);
+        frmNote* note =
+            openNote("c.txt", record(3000, 1500, 2000, 3000, "c", 10, stored, false, 3000));
+        QVERIFY(note);
+        QCOMPARE(note->txtNote->ForeColor(), shown);
+        QCOMPARE(note->txtNote->Text(), QStringLiteral("c"));
+        QCOMPARE(note->Left(), 1500.0);
+        QCOMPARE(unloadAndRead(note), record(3000, 1500, 2000, 3000, "c", 10, shown, false, 3000));
+    }
+
+    void quoteTypedByTheUser() {
+        frmNote* note = openNote(QStringLiteral("q.txt"));
+        QVERIFY(note);
+        const QString typed = QStringLiteral("say \"hi\", then\r\n\"leave\"");
+        note->txtNote->SetText(typed);
+        note->Unload();
+        // The text survives a restart whole, and nothing after it shifts.
+        tb::lastNoteLeft = tb::lastNoteTop = 0;
+        frmNote* again = openNote(QStringLiteral("q.txt"));
+        QVERIFY(again);
+        QCOMPARE(again->txtNote->Text(), typed);
+        QCOMPARE(again->txtNote->FontSize(), 10.0);
+        QCOMPARE(again->txtNote->ForeColor(), kWindowText);
+        QCOMPARE(again->remembered().clientWidth, 3060);
+        QCOMPARE(again->remembered().clientHeight, 2505);
+    }
+
+    void movedByOtherMeans() {
+        // Only a load or a drag updates the remembered place.
+        frmNote* note =
+            openNote("mv.txt", record(3000, 1500, 2000, 3000, "mv", 10, 0, false, 3000));
+        QVERIFY(note);
+        note->Move(4500, 6000);
+        settle();
+        QCOMPARE(note->Left(), 4500.0);
+        QCOMPARE(note->remembered().noteLeft, 1500);
+        QCOMPARE(note->remembered().noteTop, 3000);
+        // Rolling up puts the strip back at the remembered place.
+        note->Toggle();
+        settle();
+        QCOMPARE(note->Left(), 1500.0);
+        QCOMPARE(note->Top(), 3000.0);
+        note->Toggle();
+        note->Move(4500, 6000);
+        settle();
+        QCOMPARE(unloadAndRead(note), record(3000, 1500, 2000, 3000, "mv", 10, 0, false, 3000));
+    }
+
+    void deletedNote_data() {
+        QTest::addColumn<bool>("hadFile");
+        QTest::addColumn<bool>("fileRemoved");
+        QTest::newRow("never saved") << false << false;
+        QTest::newRow("file removed on delete") << true << true;
+        QTest::newRow("file left alone") << true << false;
+    }
+    void deletedNote() {
+        QFETCH(bool, hadFile);
+        QFETCH(bool, fileRemoved);
+        const QByteArray original = record(3000, 1500, 2000, 3000, "old", 10, 0, false, 3000);
+        frmNote* note = openNote(QStringLiteral("gone.txt"), hadFile ? original : kNoFile);
+        QVERIFY(note);
+        if (fileRemoved) QVERIFY(QFile::remove(filePath("gone.txt")));
+        note->txtNote->SetText(QStringLiteral("edited"));
+        note->Id.clear();
+        note->Unload();
+        const QStringList left =
+            QDir(main_->notePath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        if (hadFile && !fileRemoved) {
+            QCOMPARE(left, QStringList{"gone.txt"});
+            QCOMPARE(readFile("gone.txt"), original);
+        } else {
+            QCOMPARE(left, QStringList());
+        }
+    }
+
+    void bytesKeptWhenUnedited_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("8-bit accents") << QByteArray("caf\xe9 at 20\xb0"
+                                                     "C");
+        QTest::newRow("bytes 0x80 to 0xff") << QByteArray("\x80\x81\x9f\xa0\xfe\xff");
+        QTest::newRow("lone LF") << QByteArray("one\ntwo\nthree");
+        QTest::newRow("lone CR") << QByteArray("one\rtwo");
+        QTest::newRow("mixed breaks") << QByteArray("a\r\nb\nc\xe9\r\n\n");
+    }
+    void bytesKeptWhenUnedited() {
+        QFETCH(QByteArray, text);
+        const QByteArray file = record(3000, 1500, 2000, 3000, text, 10, 0, false, 3000);
+        frmNote* note = openNote(QStringLiteral("bytes.txt"), file);
+        QVERIFY(note);
+        QCOMPARE(unloadAndRead(note), file);
+    }
+
+    void unusualCharactersTyped_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("no-break space") << QStringLiteral("10\u00a0km");
+        QTest::newRow("tab and accents") << QStringLiteral("caf\u00e9\tna\u00efve");
+    }
+    void unusualCharactersTyped() {
+        QFETCH(QString, typed);
+        frmNote* note = openNote(QStringLiteral("typed.txt"));
+        QVERIFY(note);
+        note->txtNote->SetText(typed);
+        // What the user typed is what the note holds and saves.
+        QCOMPARE(note->txtNote->Text(), typed);
+        QCOMPARE(unloadAndRead(note),
+                 record(240, 100, 2505, 3060, typed.toLocal8Bit(), 10, kWindowText, false, 3060));
+    }
+
+    void editReplacingNoBreakSpace() {
+        // The file holds a no-break space; the user turns it into a plain one.
+        const QByteArray nbsp = QStringLiteral("\u00a0").toLocal8Bit();
+        const QByteArray file =
+            record(3000, 1500, 2000, 3000, "10" + nbsp + "km", 10, 0, false, 3000);
+        frmNote* note = openNote(QStringLiteral("nbsp.txt"), file);
+        QVERIFY(note);
+        note->txtNote->SetText(QStringLiteral("10 km"));
+        QCOMPARE(unloadAndRead(note), record(3000, 1500, 2000, 3000, "10 km", 10, 0, false, 3000));
+    }
+
+    void editedTextWrittenAsShown() {
+        const QByteArray file = record(3000, 1500, 2000, 3000, "caf\xe9\nold", 10, 0, false, 3000);
+        frmNote* note = openNote(QStringLiteral("edit.txt"), file);
+        QVERIFY(note);
+        note->txtNote->SetText(QStringLiteral("new\r\nlines\nhere"));
+        QCOMPARE(unloadAndRead(note),
+                 record(3000, 1500, 2000, 3000, "new\r\nlines\r\nhere", 10, 0, false, 3000));
+    }
+
+    // ---- layout and minimum size ----------------------------------------
+
+    void layout_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("new note") << kNoFile;
+        QTest::newRow("3000 x 2000") << record(3000, 1500, 2000, 3000, "l", 10, 0, false, 3000);
+        QTest::newRow("off the pixel grid")
+            << record(3000, 1500, 2010, 3010, "l", 10, 0, false, 3010);
+        QTest::newRow("wide and low") << record(3000, 1500, 1200, 6000, "l", 10, 0, false, 6000);
+    }
+    void layout() {
+        QFETCH(QByteArray, file);
+        frmNote* note = openNote(QStringLiteral("layout.txt"), file);
+        QVERIFY(note);
+        checkUnrolledLayout(note);
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(note->Image1->Left(), 0.0);
+        QCOMPARE(note->Image1->Top(), 0.0);
+        QCOMPARE(note->Image1->Width(), 240.0);
+        QCOMPARE(note->Image1->Height(), 240.0);
+        // The widgets stand where the twips say.
+        const auto r = note->remembered();
+        QCOMPARE(note->txtNote->geometry(),
+                 QRect(px(120), pxY(360), px(r.clientWidth - 240), pxY(r.clientHeight - 480)));
+        QCOMPARE(note->size(), QSize(px(note->Width()), pxY(note->Height())));
+
+        // A larger size lays the note out afresh.
+        note->Move(note->Left(), note->Top(), note->Width() + 1500, note->Height() + 750);
+        settle();
+        QCOMPARE(note->remembered().clientWidth, r.clientWidth + 1500);
+        QCOMPARE(note->remembered().clientHeight, r.clientHeight + 750);
+        checkUnrolledLayout(note);
+    }
+
+    void minimumSize_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("byWindowSystem");
+        QTest::addColumn<int>("expectedWidth");
+        QTest::addColumn<int>("expectedHeight");
+        QTest::addColumn<bool>("textBoxKept");
+        QTest::newRow("narrow and low") << 300 << 100 << false << 720 << 240 << true;
+        QTest::newRow("narrow") << 300 << 1500 << false << 720 << 1500 << false;
+        QTest::newRow("low") << 4000 << 100 << false << 4000 << 240 << true;
+        QTest::newRow("text box zero high") << 1200 << 480 << false << 1200 << 480 << false;
+        QTest::newRow("text box one under zero") << 1200 << 479 << false << 1200 << 479 << true;
+        QTest::newRow("dragged narrow and low") << 150 << 75 << true << 720 << 240 << true;
+        QTest::newRow("dragged narrow") << 300 << 1500 << true << 720 << 1500 << false;
+    }
+    void minimumSize() {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(bool, byWindowSystem);
+        QFETCH(int, expectedWidth);
+        QFETCH(int, expectedHeight);
+        QFETCH(bool, textBoxKept);
+        frmNote* note =
+            openNote("min.txt", record(3000, 1500, 2000, 3000, "m", 10, 0, false, 3000));
+        QVERIFY(note);
+        const QRectF textBefore(note->txtNote->Left(), note->txtNote->Top(), note->txtNote->Width(),
+                                note->txtNote->Height());
+        if (byWindowSystem)
+            note->resize(px(width), pxY(height));
+        else
+            note->Move(note->Left(), note->Top(), width, height);
+        settle();
+        QCOMPARE(note->Width(), double(expectedWidth));
+        QCOMPARE(note->Height(), double(expectedHeight));
+        QCOMPARE(note->size(), QSize(px(expectedWidth), pxY(expectedHeight)));
+        const auto r = note->remembered();
+        QCOMPARE(double(r.clientWidth), note->ScaleWidth());
+        QCOMPARE(double(r.clientHeight), note->ScaleHeight());
+        const QRectF textAfter(note->txtNote->Left(), note->txtNote->Top(), note->txtNote->Width(),
+                               note->txtNote->Height());
+        if (textBoxKept)
+            QCOMPARE(textAfter, textBefore);
+        else
+            QCOMPARE(textAfter, QRectF(120, 360, r.clientWidth - 240, r.clientHeight - 480));
+        QCOMPARE(note->Label1->Left() + note->Label1->Width(),
+                 note->txtNote->Left() + note->txtNote->Width());
+        checkGripInCorner(note);
+        const int outer = qRound(note->Width());
+        QCOMPARE(unloadAndRead(note),
+                 record(3000, 1500, r.clientHeight, r.clientWidth, "m", 10, 0, false, outer));
+    }
+
+    void sizeChangeWithinAPixel_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("newWidth");
+        QTest::addColumn<int>("newHeight");
+        QTest::addColumn<int>("expectedWidth");
+        QTest::addColumn<int>("expectedHeight");
+        QTest::newRow("a few twips larger") << 3000 << 2000 << 3005 << 2002 << 3005 << 2002;
+        QTest::newRow("under the minimum by a few twips") << 720 << 240 << 715 << 238 << 720 << 240;
+    }
+    void sizeChangeWithinAPixel() {
+        // Sizes are twips; a change smaller than a pixel is a size change all the same.
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, newWidth);
+        QFETCH(int, newHeight);
+        QFETCH(int, expectedWidth);
+        QFETCH(int, expectedHeight);
+        frmNote* note =
+            openNote("sub.txt", record(3000, 1500, height, width, "s", 10, 0, false, width));
+        QVERIFY(note);
+        QCOMPARE(note->Width(), double(width));
+        note->Move(note->Left(), note->Top(), newWidth, newHeight);
+        settle();
+        QCOMPARE(note->Width(), double(expectedWidth));
+        QCOMPARE(note->Height(), double(expectedHeight));
+        QCOMPARE(note->remembered().clientWidth, qRound(note->ScaleWidth()));
+        QCOMPARE(note->remembered().clientHeight, qRound(note->ScaleHeight()));
+        checkGripInCorner(note);
+        QCOMPARE(unloadAndRead(note), record(3000, 1500, expectedHeight, expectedWidth, "s", 10, 0,
+                                             false, expectedWidth));
+    }
+
+    // ---- roll-up --------------------------------------------------------
+
+    void rollUpNarrowStrip() {
+        frmNote* note =
+            openNote("narrow.txt", record(3000, 1500, 2000, 3000, "n", 0, 0, false, 600));
+        QVERIFY(note);
+        note->Toggle();
+        settle();
+        QVERIFY(note->mIsUp);
+        QCOMPARE(note->Width(), 720.0);
+        QCOMPARE(note->Height(), 234.0);
+        QCOMPARE(note->remembered().stripWidth, 720);
+        QCOMPARE(note->txtNote->Left(), 240.0);
+        QCOMPARE(note->txtNote->Top(), 0.0);
+        QCOMPARE(note->txtNote->Width(), 0.0);
+        QCOMPARE(note->txtNote->Height(), 240.0);
+        QCOMPARE(note->Shangle1->Left(), 480.0);
+        QCOMPARE(note->Shangle1->Top(), 0.0);
+        QVERIFY(note->Label1->isHidden());
+    }
+
+    void rollUpAndDown_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<double>("stripHeight");
+        QTest::newRow("new note") << kNoFile << 234.0;
+        QTest::newRow("3000 x 2000")
+            << record(3000, 1500, 2000, 3000, "r", 10, 0, false, 3000) << 240.0;
+        QTest::newRow("off the pixel grid")
+            << record(3000, 1500, 2010, 3010, "r", 12, 0, false, 3010) << 288.0;
+        QTest::newRow("strip wider than the note")
+            << record(3000, 1500, 2000, 3000, "r", 0, 0, false, 9000) << 234.0;
+        QTest::newRow("restored rolled up")
+            << record(3000, 1500, 2000, 3000, "r", 10, 0, true, 4500) << 240.0;
+    }
+    void rollUpAndDown() {
+        QFETCH(QByteArray, file);
+        QFETCH(double, stripHeight);
+        frmNote* note = openNote(QStringLiteral("roll.txt"), file);
+        QVERIFY(note);
+        if (note->mIsUp) note->Toggle();
+        settle();
+        const auto before = note->remembered();
+        for (int i = 0; i < 5; ++i) {
+            note->Toggle();
+            settle();
+            const auto mid = note->remembered();
+            QVERIFY(note->mIsUp);
+            QCOMPARE(note->Width(), double(before.stripWidth));
+            QCOMPARE(note->Height(), stripHeight);
+            QCOMPARE(note->Left(), double(before.noteLeft));
+            QCOMPARE(note->Top(), double(before.noteTop));
+            QCOMPARE(mid.clientWidth, before.clientWidth);
+            QCOMPARE(mid.clientHeight, before.clientHeight);
+            note->Toggle();
+            settle();
+            const auto after = note->remembered();
+            QCOMPARE(after.clientWidth, before.clientWidth);
+            QCOMPARE(after.clientHeight, before.clientHeight);
+            QCOMPARE(note->ScaleWidth(), double(before.clientWidth));
+            QCOMPARE(note->ScaleHeight(), double(before.clientHeight));
+            QCOMPARE(note->Left(), double(before.noteLeft));
+            QCOMPARE(note->Top(), double(before.noteTop));
+            checkUnrolledLayout(note);
+            if (QTest::currentTestFailed()) return;
+        }
+    }
+
+    void stripHeight_data() {
+        QTest::addColumn<int>("font");
+        QTest::addColumn<double>("height");
+        QTest::newRow("design font") << 0 << 234.0;
+        QTest::newRow("design font as saved") << 10 << 240.0;
+        QTest::newRow("12 points") << 12 << 288.0;
+        QTest::newRow("20 points") << 20 << 480.0;
+    }
+    void stripHeight() {
+        QFETCH(int, font);
+        QFETCH(double, height);
+        frmNote* restored =
+            openNote("up.txt", record(3000, 1500, 2000, 3000, "u", font, 0, true, 4500));
+        QVERIFY(restored);
+        QCOMPARE(restored->Height(), height);
+        frmNote* toggled =
+            openNote("down.txt", record(6000, 1500, 2000, 3000, "d", font, 0, false, 3000));
+        QVERIFY(toggled);
+        toggled->Toggle();
+        settle();
+        QCOMPARE(toggled->Height(), height);
+    }
+
+    void fontChangeOnStrip() {
+        frmNote* note = openNote("fs.txt", record(3000, 1500, 2000, 3000, "fs", 0, 0, true, 4500));
+        QVERIFY(note);
+        QCOMPARE(note->Height(), 234.0);
+        // The strip keeps its height until its next Resize.
+        note->txtNote->SetFontSize(12);
+        QCOMPARE(note->Height(), 234.0);
+        note->SetWidth(5000);
+        settle();
+        QCOMPARE(note->Height(), 288.0);
+        QCOMPARE(note->remembered().stripWidth, 5000);
+    }
+
+    void gripAfterToggle() {
+        frmNote* note = openNote("g.txt", record(3000, 1500, 2000, 3000, "g", 10, 0, false, 4500));
+        QVERIFY(note);
+        note->Toggle();
+        settle();
+        QCOMPARE(note->Width(), 4500.0);
+        QCOMPARE(note->remembered().stripWidth, 4500);
+        QCOMPARE(note->Shangle1->Left(), 4500.0 - 240);
+        QCOMPARE(note->Shangle1->Top(), 0.0);
+        QCOMPARE(note->txtNote->Width(), 4500.0 - 720);
+    }
+
+    void rolledUpResize_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("byWindowSystem");
+        QTest::addColumn<int>("expectedWidth");
+        QTest::newRow("wider and higher") << 6000 << 2000 << false << 6000;
+        QTest::newRow("too narrow") << 300 << 100 << false << 720;
+        QTest::newRow("dragged wider") << 6000 << 1500 << true << 6000;
+        QTest::newRow("dragged too narrow") << 300 << 30 << true << 720;
+    }
+    void rolledUpResize() {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(bool, byWindowSystem);
+        QFETCH(int, expectedWidth);
+        frmNote* note = openNote("w.txt", record(3000, 1500, 2000, 3000, "w", 0, 0, false, 4500));
+        QVERIFY(note);
+        note->Toggle();
+        settle();
+        if (byWindowSystem)
+            note->resize(px(width), pxY(height));
+        else
+            note->Move(note->Left(), note->Top(), width, height);
+        settle();
+        // Only the width changes; the strip keeps its height.
+        QCOMPARE(note->Width(), double(expectedWidth));
+        QCOMPARE(note->Height(), 234.0);
+        QCOMPARE(note->remembered().stripWidth, expectedWidth);
+        QCOMPARE(note->txtNote->Width(), expectedWidth - 720.0);
+        checkGripInCorner(note);
+        QCOMPARE(note->remembered().clientWidth, 3000);
+        QCOMPARE(note->remembered().clientHeight, 2000);
+    }
+
+    void restoredRolledUp() {
+        const QByteArray text = "first line\r\nsecond line";
+        frmNote* note = openNote("ru.txt", record(3000, 1500, 2000, 3000, text, 0, 0, true, 4500));
+        QVERIFY(note);
+        QVERIFY(note->mIsUp);
+        QCOMPARE(note->Left(), 1500.0);
+        QCOMPARE(note->Top(), 3000.0);
+        QCOMPARE(note->Width(), 4500.0);
+        QCOMPARE(note->Height(), 234.0);
+        QCOMPARE(note->remembered().stripWidth, 4500);
+        // The showing's Resize puts the grip in the corner.
+        checkGripInCorner(note);
+        QVERIFY(note->Label1->isHidden());
+        QCOMPARE(note->txtNote->Left(), 240.0);
+        QCOMPARE(note->txtNote->Top(), 0.0);
+        QCOMPARE(note->txtNote->Width(), 4500.0 - 720);
+        QCOMPARE(note->txtNote->Height(), 240.0);
+        QCOMPARE(note->txtNote->ToolTipText(), QString::fromLatin1(text));
+        QCOMPARE(note->remembered().clientWidth, 3000);
+        QCOMPARE(note->remembered().clientHeight, 2000);
+
+        note->Toggle();
+        settle();
+        QCOMPARE(note->ScaleWidth(), 3000.0);
+        QCOMPARE(note->ScaleHeight(), 2000.0);
+        checkUnrolledLayout(note);
+    }
+
+    void saveRollState_data() {
+        QTest::addColumn<bool>("storedUp");
+        QTest::addColumn<int>("toggles");
+        QTest::addColumn<int>("widenTo");
+        QTest::addColumn<bool>("savedUp");
+        QTest::addColumn<int>("savedStrip");
+        QTest::newRow("unrolled") << false << 0 << 0 << false << 3000;
+        QTest::newRow("rolled up") << false << 1 << 0 << true << 4500;
+        QTest::newRow("rolled up and widened") << false << 1 << 6000 << true << 6000;
+        QTest::newRow("rolled up and down") << false << 2 << 0 << false << 3000;
+        QTest::newRow("restored rolled up") << true << 0 << 0 << true << 4500;
+        QTest::newRow("restored rolled up, unrolled") << true << 1 << 0 << false << 3000;
+    }
+    void saveRollState() {
+        QFETCH(bool, storedUp);
+        QFETCH(int, toggles);
+        QFETCH(int, widenTo);
+        QFETCH(bool, savedUp);
+        QFETCH(int, savedStrip);
+        frmNote* note =
+            openNote("rs.txt", record(3000, 1500, 2000, 3000, "rs", 10, 0, storedUp, 4500));
+        QVERIFY(note);
+        for (int i = 0; i < toggles; ++i)
+            note->Toggle();
+        if (widenTo) note->SetWidth(widenTo);
+        settle();
+        const QByteArray saved = record(3000, 1500, 2000, 3000, "rs", 10, 0, savedUp, savedStrip);
+        QCOMPARE(unloadAndRead(note), saved);
+
+        // And the next start brings the same state back.
+        tb::lastNoteLeft = tb::lastNoteTop = 0;
+        frmNote* again = openNote(QStringLiteral("rs.txt"));
+        QVERIFY(again);
+        QCOMPARE(again->mIsUp, savedUp);
+        if (savedUp) {
+            QCOMPARE(again->Width(), double(savedStrip));
+            QCOMPARE(again->Height(), 240.0); // 10 points
+        } else {
+            QCOMPARE(again->ScaleWidth(), 3000.0);
+            QCOMPARE(again->ScaleHeight(), 2000.0);
+        }
+        QCOMPARE(unloadAndRead(again), saved);
+    }
+
+    void toolTipFollowsRollUpOnly() {
+        frmNote* note = openNote(
+            "tip.txt", record(3000, 1500, 2000, 3000, "alpha\r\nbeta", 10, 0, false, 3000));
+        QVERIFY(note);
+        note->Toggle();
+        QCOMPARE(note->txtNote->ToolTipText(), note->txtNote->Text());
+        QCOMPARE(note->txtNote->ToolTipText(), QStringLiteral("alpha\r\nbeta"));
+        note->Toggle();
+        QCOMPARE(note->txtNote->ToolTipText(), QStringLiteral("alpha\r\nbeta"));
+        note->txtNote->SetText(QStringLiteral("gamma"));
+        settle();
+        QCOMPARE(note->txtNote->ToolTipText(), QStringLiteral("alpha\r\nbeta"));
+        note->Toggle();
+        QCOMPARE(note->txtNote->ToolTipText(), QStringLiteral("gamma"));
+    }
+};
+
+QTEST_MAIN(TestNote)
+#include "test_note.moc"
