@@ -76,6 +76,10 @@ frmNote::frmNote() : platform::Form(Qt::Tool | Qt::FramelessWindowHint) {
     Label1->onMouseMove = [this] { Label1->SetForeColor(kRed); };
     Label1->onClick = [this] { labelClicked(); };
 
+    // A long caption on a narrow note reaches back over the '?': the '?'
+    // must stay on top, or its menu could not be opened.
+    Image1->raise();
+
     Shangle1 = new Shangle(this);
     Shangle1->Move(2640, 2160, 240, 240);
     Shangle1->setToolTip(QStringLiteral("drag to resize form"));

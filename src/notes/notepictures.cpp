@@ -13,11 +13,11 @@ const QPixmap& questionMarkPicture() {
         QPainter p(&pm);
         p.setRenderHint(QPainter::Antialiasing);
         QFont f(QStringLiteral("DejaVu Sans"));
-        f.setPixelSize(15);
+        f.setPixelSize(16);
         f.setBold(true);
         QPainterPath path;
-        path.addText(3.5, 13.5, f, QStringLiteral("?"));
-        p.setPen(QPen(Qt::black, 1.6));
+        path.addText(3, 14, f, QStringLiteral("?"));
+        p.setPen(QPen(Qt::black, 1.0));
         p.setBrush(QColor(0xFF, 0xE0, 0x00));
         p.drawPath(path);
         return pm;
