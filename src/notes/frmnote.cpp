@@ -324,18 +324,19 @@ void frmNote::unrollSteps() {
 
 void frmNote::GetRandomLabel() {
     platform::randomize();
+    // Short enough to sit beside the '?' on a note of the design width.
     static const char* const captions[] = {
-        "Tackbloom: notes that stick around",
+        "Tackbloom: notes that stick",
         "Larkspur Clipkeeper",
-        "Larkspur Timeslip: never miss a beat",
+        "Timeslip: never be late",
         "Larkspur Deskcalc",
-        "Larkspur Pagepress: publish in minutes",
+        "Pagepress: publish fast",
         "Larkspur Iconsmith",
-        "Larkspur Folderfox: find it fast",
+        "Folderfox: find it fast",
         "Larkspur Snapframe",
-        "Larkspur Wordwell: write better today",
-        "Try our programs free: download a trial",
-        "Come and visit Larkspur Softworks",
+        "Wordwell: write better",
+        "Get our free trial downloads",
+        "Visit Larkspur Softworks",
     };
     const double r = platform::rnd();
     const int k = roundToInt32(r * 10);

@@ -281,3 +281,123 @@ tb_check_windows() {
         sed 's/^/   /' <<<"$windows" >&2
     fi
 }
+
+# ---------------------------------------------------------------------------
+# Many windows, hard kills and strict record checks
+
+# Lists the windows the window manager shows for a process, one a line as
+# "WINDOW_ID X Y W H", like tb_windows but in a fraction of a second for
+# hundreds of windows (see client-windows.c). Tray icons are left out.
+#   tb_client_windows PID
+tb_client_windows() {
+    local pid=${1:?tb_client_windows needs a PID}
+    if [ ! -x "$e2e_tmp/client-windows" ]; then
+        cc -O -o "$e2e_tmp/client-windows" "$e2e_here/client-windows.c" -lX11 \
+            2>"$e2e_tmp/client-windows.cc.log" ||
+            e2e_abort "cannot build the client-windows probe (needs cc and libx11-dev): $(cat "$e2e_tmp/client-windows.cc.log")"
+    fi
+    "$e2e_tmp/client-windows" "$pid"
+}
+
+# Waits until the running program shows COUNT windows (counted with
+# tb_client_windows) and the count has held for two looks; sets tb_count to
+# the last count. Fails when the time is up, when more windows than wanted
+# have held for 3 s, or (aborting the test) when the program has ended.
+#   tb_wait_window_count COUNT [TIMEOUT_SECONDS]
+tb_wait_window_count() {
+    local count=$1 limit=${2:-30} end steady=0 prev=-1 status
+    end=$((SECONDS + limit))
+    tb_count=0
+    while :; do
+        if ! tb_running; then
+            wait "$tb_pid" 2>/dev/null
+            status=$?
+            tb_pid=
+            echo "FAIL: the program ended on its own (status $status) while $tb_count of $count windows were shown" >&2
+            _tb_show_log
+            exit 1
+        fi
+        tb_count="$(tb_client_windows "$tb_pid" | grep -c .)"
+        if ((tb_count == prev)); then steady=$((steady + 1)); else steady=0; fi
+        prev=$tb_count
+        ((tb_count == count && steady >= 1)) && return 0
+        if ((tb_count > count && steady >= 6)); then
+            echo "tb_wait_window_count: wanted $count windows, $tb_count stayed" >&2
+            return 1
+        fi
+        if ((SECONDS >= end)); then
+            echo "tb_wait_window_count: wanted $count windows, $tb_count shown after ${limit}s" >&2
+            return 1
+        fi
+        sleep 0.5
+    done
+}
+
+# Kills the running program with SIGKILL (no chance to save) and reaps it.
+tb_kill9() {
+    [ -n "${tb_pid:-}" ] || return 0
+    if tb_running; then
+        kill -KILL "$tb_pid" 2>/dev/null || true
+    fi
+    wait "$tb_pid" 2>/dev/null || true
+    tb_pid=
+}
+
+# Checks that FILE holds exactly one complete note record as the program
+# writes it: nine items; items 1-4, 6, 7 and 9 integers; item 5 text in
+# double quotes with each quote inside doubled; item 8 #TRUE# or #FALSE#;
+# CR LF at the end and nowhere outside the text. On success prints the nine
+# items, each followed by a NUL byte (text unquoted); otherwise prints why on
+# stderr and fails.
+#   tb_record_items FILE
+tb_record_items() {
+    perl -e '
+        binmode STDIN; binmode STDOUT;
+        local $/; my $s = <STDIN>;
+        defined $s && length $s or die "the file is empty\n";
+        $s =~ s/\r\n\z// or die "the record does not end with CR LF\n";
+        my $int = qr/-?[0-9]+/;
+        $s =~ /\A($int),($int),($int),($int),"((?:[^"]++|"")*+)",($int),($int),(#TRUE#|#FALSE#),($int)\z/s
+            or die "not nine items of the right kinds\n";
+        my @items = ($1, $2, $3, $4, $5, $6, $7, $8, $9);
+        for my $i (0, 1, 2, 3, 5, 6, 8) {
+            my $v = $items[$i];
+            die "item " . ($i + 1) . " ($v) is not a 32-bit integer\n"
+                if $v > 2147483647 || $v < -2147483648 || $v =~ /^-?0[0-9]/;
+        }
+        $items[4] =~ s/""/"/g;
+        print "$_\0" for @items;
+    ' <"$1"
+}
+
+# Clicks into the text box of the note whose client area has its top left at
+# X Y (pixels, as the window listings give it) and types TEXT with real key
+# presses; "\n" in TEXT presses Return. ASCII only: xdotool types other
+# characters by remapping a key, which now and then drops one.
+#   tb_type_into_note X Y TEXT
+tb_type_into_note() {
+    local x=$1 y=$2 text=$3 line first=1
+    xdotool mousemove $((x + 60)) $((y + 50)) click 1
+    sleep 0.3
+    while IFS= read -r line; do
+        ((first)) || xdotool key Return
+        first=0
+        [ -z "$line" ] || xdotool type --delay 40 -- "$line"
+    done <<<"$text"
+}
+
+# One line per entry of a folder (hidden ones too, not descending): name,
+# kind, size, inode, modification time in ns and a digest of the content.
+# Equal before and after means nothing in the folder was written, replaced,
+# added or removed, even with the same bytes.
+#   tb_folder_fingerprint DIR
+tb_folder_fingerprint() {
+    local dir=${1:?tb_folder_fingerprint needs a folder} path
+    [ -d "$dir" ] || { echo "no folder $dir"; return 0; }
+    printf 'folder: %s\n' "$(stat -c '%i %.9Y' "$dir")"
+    for path in "$dir"/* "$dir"/.[!.]* "$dir"/..?*; do
+        [ -e "$path" ] || [ -L "$path" ] || continue
+        printf '%s: %s %s\n' "${path##*/}" "$(stat -c '%F %s %i %.9Y' "$path")" \
+            "$([ -f "$path" ] && sha256sum <"$path" | cut -c1-16)"
+    done
+}
