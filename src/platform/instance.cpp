@@ -1,25 +1,20 @@
 #include "platform/instance.h"
 
-#include <QCryptographicHash>
-#include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QStandardPaths>
 #include <memory>
 
 namespace tb::platform {
 
 bool claimNotesFolder(const QString& notesFolder) {
     static std::unique_ptr<QLockFile> held;
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty()) dir = QDir::tempPath();
-    // The lock lives outside the notes folder, so starting a second copy
-    // touches nothing there.
-    const QString absolute = QFileInfo(notesFolder).absoluteFilePath();
-    const QByteArray key =
-        QCryptographicHash::hash(absolute.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
-    auto lock = std::make_unique<QLockFile>(dir + QStringLiteral("/tackbloom-") +
-                                            QString::fromLatin1(key) + QStringLiteral(".lock"));
+    // The lock sits beside the notes folder, hidden, so every copy that
+    // would open these notes finds it, whatever its session or user
+    // settings; starting a second copy touches nothing in the folder.
+    const QFileInfo info(notesFolder);
+    const QString lockPath = info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+                             QStringLiteral(".tackbloom-lock");
+    auto lock = std::make_unique<QLockFile>(lockPath);
     // Only a lock whose process is gone is stale; a busy copy keeps its claim.
     lock->setStaleLockTime(0);
     if (!lock->tryLock(0)) {

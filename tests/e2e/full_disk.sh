@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# A full disk must not cost a note: with the Notes folder on a small tmpfs
+# that is full, saves fail, but every note file keeps its old bytes, nothing
+# that would open as a note is left behind, the program keeps running while
+# its autosave fails, and SIGTERM still ends it at once with status 0.
+#   Case 1: no free space (a filler file takes every block).
+#   Case 2: no free inode (no new file can be made at all).
+#   Case 3: space runs out while typing and comes back before the shutdown:
+#           the shutdown save then writes what was typed.
+# Needs root and the right to mount a tmpfs; without it the test says SKIPPED
+# and passes, since nothing can be checked.
+#   full_disk.sh [PROGRAM]
+set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
+
+probe="$(mktemp -d "${TMPDIR:-/tmp}/tackbloom-mount-probe.XXXXXX")" || exit 1
+if [ "$(id -u)" != 0 ] || ! mount -t tmpfs -o size=64k tmpfs "$probe" 2>/dev/null; then
+    rmdir "$probe"
+    echo "SKIPPED: cannot mount a tmpfs here (needs root with CAP_SYS_ADMIN); nothing was checked"
+    exit 0
+fi
+umount "$probe" && rmdir "$probe"
+
+e2e_setup "$@"
+
+mounts=()
+# Unmounts before the harness removes the temporary folder: removing a
+# mounted folder's content would leave the mount behind.
+_full_disk_cleanup() {
+    local status=$? m
+    tb_kill
+    for m in "${mounts[@]}"; do
+        mountpoint -q "$m" && { umount "$m" 2>/dev/null || umount -l "$m"; }
+    done
+    (exit "$status")
+    _e2e_cleanup
+}
+trap _full_disk_cleanup EXIT
+
+# Three notes, 200 x 100 pixels, in a row. Item 9 is not the width, so every
+# shutdown save has different bytes to write.
+declare -A fixture=(
+    [first.txt]=$'1500,1500,1500,3000,"",10,-2147483640,#FALSE#,2985\r\n'
+    [second.txt]=$'1500,6000,1500,3000,"second note, ""quoted""\r\nline 2",10,255,#FALSE#,2970\r\n'
+    [third.txt]=$'1500,10500,1500,3000,"'"$(printf 'long text %.0s' {1..300})"$'",12,-2147483640,#FALSE#,2955\r\n'
+)
+typed='typed while the disk was full'
+
+# Mounts a tmpfs of the given options on a fresh program folder's Notes and
+# writes the notes into it; sets app and notes.
+#   notes_on_tmpfs NAME OPTIONS
+notes_on_tmpfs() {
+    local name
+    app="$(e2e_program_dir "$1")" || e2e_abort "cannot make the program folder"
+    notes="$app/Notes"
+    mkdir "$notes"
+    mount -t tmpfs -o "$2" tmpfs "$notes" || e2e_abort "cannot mount a tmpfs on $notes"
+    mounts+=("$notes")
+    for name in "${!fixture[@]}"; do
+        printf '%s' "${fixture[$name]}" >"$notes/$name" || e2e_abort "cannot write $name"
+    done
+}
+
+# Fills the tmpfs: every block, or every inode. The fillers' names start
+# with a dot, so the program never takes them for notes.
+fill_blocks() {
+    dd if=/dev/zero of="$notes/.filler" bs=4096 2>/dev/null
+    local avail
+    avail="$(df --output=avail -B1 "$notes" | tail -n 1 | tr -d ' ')"
+    e2e_check_eq "free bytes left on the full tmpfs" 0 "$avail"
+}
+fill_inodes() {
+    local i
+    for ((i = 0; i < 1000; i++)); do
+        { : >"$notes/.filler$i"; } 2>/dev/null || break
+    done
+    { : >"$notes/.one-more"; } 2>/dev/null && e2e_abort "the tmpfs still takes new files after $i"
+    return 0
+}
+
+# Starts the program, types into the first note and waits past the autosave;
+# the program must still be running.
+start_and_type() {
+    tb_start "$app"
+    tb_windows_when_steady 3 || e2e_fail "$1: expected one window per note"
+    tb_type_into_note 100 100 "$typed"
+    sleep 3
+    tb_running || e2e_abort "$1: the program ended while its autosave met a full disk; output: $(tail -n 5 "$tb_log")"
+}
+
+# Every note file holds its old bytes, and nothing was added but the fillers.
+check_untouched() {
+    local name extra
+    for name in "${!fixture[@]}"; do
+        tb_check_bytes "$1: $name" "$notes/$name" "${fixture[$name]}"
+    done
+    extra="$(ls -A "$notes" | grep -v -e '^\.filler' -e '^\.one-more$' | grep -v -x -e first.txt -e second.txt -e third.txt)"
+    [ -z "$extra" ] || e2e_fail "$1: new files in Notes: $extra"
+}
+
+e2e_note "case 1: no free space"
+notes_on_tmpfs nospace size=256k
+fill_blocks
+start_and_type "no free space"
+check_untouched "no free space, after the failed autosave"
+tb_stop 10
+check_untouched "no free space, after SIGTERM"
+
+e2e_note "case 2: no free inode"
+notes_on_tmpfs noinode size=1m,nr_inodes=8
+fill_inodes
+start_and_type "no free inode"
+check_untouched "no free inode, after the failed autosave"
+tb_stop 10
+check_untouched "no free inode, after SIGTERM"
+
+e2e_note "case 3: space comes back before the shutdown"
+notes_on_tmpfs spaceback size=256k
+fill_blocks
+start_and_type "space comes back"
+check_untouched "space comes back, after the failed autosave"
+rm -f "$notes/.filler"
+tb_stop 10
+# The shutdown writes every note: the typed text into the first, the width
+# as strip width into all.
+tb_check_bytes "space comes back: first.txt holds what was typed" "$notes/first.txt" \
+    $'1500,1500,1500,3000,"'"$typed"$'",10,-2147483640,#FALSE#,3000\r\n'
+for name in second.txt third.txt; do
+    expected="${fixture[$name]%,*}"
+    tb_check_bytes "space comes back: $name" "$notes/$name" "$expected,3000"$'\r\n'
+done
+e2e_check_eq "files in Notes once space came back" "first.txt second.txt third.txt" \
+    "$(ls -A "$notes" | tr '\n' ' ' | sed 's/ $//')"
+
+e2e_finish

@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# A Notes folder that cannot be written: the notes open, typing into one does
+# not bring the program down when its autosave fails, SIGTERM ends it at
+# once with status 0, and every file stays as it was. No note goes anywhere
+# else either.
+#
+# Permission bits do not stop root, so the folder is made read-only in ways
+# that do:
+#   read-only mount  the folder bind-mounted onto itself read-only (EROFS)
+#   immutable        chattr +i on the folder and its files (EPERM)
+# Each is skipped when this machine does not allow it; when neither is
+# possible the test says SKIPPED and passes, since nothing can be checked.
+#   read_only_notes.sh [PROGRAM]
+set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
+
+# Which ways work here, tried on a scratch folder before the desktop starts.
+probe="$(mktemp -d "${TMPDIR:-/tmp}/tackbloom-ro-probe.XXXXXX")" || exit 1
+can_mount=0 can_chattr=0
+if [ "$(id -u)" = 0 ] && mount --bind "$probe" "$probe" 2>/dev/null; then
+    mount -o remount,bind,ro "$probe" 2>/dev/null && ! { : >"$probe/x"; } 2>/dev/null && can_mount=1
+    umount "$probe"
+fi
+if command -v chattr >/dev/null && chattr +i "$probe" 2>/dev/null; then
+    { : >"$probe/x"; } 2>/dev/null || can_chattr=1
+    chattr -i "$probe"
+fi
+rm -rf "$probe"
+if ((!can_mount && !can_chattr)); then
+    echo "SKIPPED: neither a read-only bind mount nor chattr +i is possible here; nothing was checked"
+    exit 0
+fi
+
+e2e_setup "$@"
+
+mounts=() immutable=()
+_read_only_cleanup() {
+    local status=$? m
+    tb_kill
+    for m in "${mounts[@]}"; do
+        mountpoint -q "$m" && { umount "$m" 2>/dev/null || umount -l "$m"; }
+    done
+    for m in "${immutable[@]}"; do chattr -R -i "$m" 2>/dev/null; done
+    (exit "$status")
+    _e2e_cleanup
+}
+trap _read_only_cleanup EXIT
+
+# Item 9 is not the width: every shutdown save has different bytes to write.
+declare -A fixture=(
+    [one.txt]=$'1500,1500,1500,3000,"first",10,-2147483640,#FALSE#,2985\r\n'
+    [two.txt]=$'1500,6000,1500,3000,"second, ""quoted""\r\nline 2",10,255,#FALSE#,2970\r\n'
+)
+
+# Starts the program on the read-only folder, types into a note, waits past
+# the autosave, stops it and checks that nothing changed.
+run_read_only() {
+    local what=$1 before after
+    before="$(tb_folder_fingerprint "$notes")"
+    tb_start "$app"
+    tb_windows_when_steady 2 || e2e_fail "$what: expected one window per note"
+    tb_type_into_note 100 100 ' and more'
+    sleep 3
+    tb_running || e2e_abort "$what: the program ended while its autosave met a read-only folder; output: $(tail -n 5 "$tb_log")"
+    tb_stop 10
+    after="$(tb_folder_fingerprint "$notes")"
+    [ "$before" = "$after" ] || e2e_fail "$what: the folder changed:
+$(diff <(echo "$before") <(echo "$after") | sed 's/^/   /')"
+    for name in "${!fixture[@]}"; do
+        tb_check_bytes "$what: $name" "$notes/$name" "${fixture[$name]}"
+    done
+    elsewhere="$(find "$e2e_tmp"/user-* -name '*.txt' 2>/dev/null)"
+    [ -z "$elsewhere" ] || e2e_fail "$what: notes written outside the program folder: $elsewhere"
+}
+
+make_notes() {
+    app="$(e2e_program_dir "$1")" || e2e_abort "cannot make the program folder"
+    notes="$app/Notes"
+    mkdir "$notes"
+    for name in "${!fixture[@]}"; do printf '%s' "${fixture[$name]}" >"$notes/$name"; done
+}
+
+if ((can_mount)); then
+    e2e_note "read-only mount"
+    make_notes mounted
+    mount --bind "$notes" "$notes" || e2e_abort "cannot bind-mount $notes"
+    mounts+=("$notes")
+    mount -o remount,bind,ro "$notes" || e2e_abort "cannot make the mount of $notes read-only"
+    run_read_only "read-only mount"
+else
+    e2e_note "read-only mount: skipped, mounting is not allowed here"
+fi
+
+if ((can_chattr)); then
+    e2e_note "immutable folder and files"
+    make_notes immutable
+    immutable+=("$notes")
+    chattr +i "$notes"/*.txt "$notes" || e2e_abort "chattr +i failed on $notes"
+    run_read_only "immutable"
+else
+    e2e_note "immutable: skipped, chattr +i does not work on this file system"
+fi
+
+e2e_finish
