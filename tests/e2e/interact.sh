@@ -1,0 +1,150 @@
+# shellcheck shell=bash
+# shellcheck disable=SC2154 # e2e_tmp and e2e_here come from harness.sh
+# Driving the program as a user does: real pointer drags and clicks through
+# xdotool, popup menus, tooltips and the tray icon. Source it after
+# harness.sh:
+#
+#   source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
+#   source "$(dirname "${BASH_SOURCE[0]}")/interact.sh"
+#
+# Listings are in the form of tb_windows: "WINDOW_ID X Y W H" a line, place
+# and size of the client area in pixels.
+
+# Where the pointer waits between actions: a corner no note, popup or tray
+# icon uses, so that nothing is hovered and no tooltip opens over a note.
+tb_park_pointer() { xdotool mousemove 1270 10; }
+
+# Lists the process's viewable windows of one kind (note, menu or tooltip)
+# with the pid-windows probe, built on first use.
+#   _tb_windows_of PID KIND
+_tb_windows_of() {
+    if [ ! -x "$e2e_tmp/pid-windows" ]; then
+        cc -O -o "$e2e_tmp/pid-windows" "$e2e_here/pid-windows.c" -lX11 \
+            2>"$e2e_tmp/pid-windows.cc.log" ||
+            e2e_abort "cannot build the pid-windows probe (needs cc and libx11-dev): $(cat "$e2e_tmp/pid-windows.cc.log")"
+    fi
+    "$e2e_tmp/pid-windows" "$1" "$2"
+}
+
+# The process's note windows (the windows the window manager manages), its
+# open popup menus (one line for a menu, one more for each open submenu)
+# and its tooltips.
+tb_note_windows() { _tb_windows_of "${1:?tb_note_windows needs a PID}" note; }
+tb_popups() { _tb_windows_of "${1:?tb_popups needs a PID}" menu; }
+tb_tooltips() { _tb_windows_of "${1:?tb_tooltips needs a PID}" tooltip; }
+
+# Runs a listing command until it prints COUNT lines and the same text three
+# times in a row (~0.5 s: nothing is still moving), then prints it. After
+# TIMEOUT seconds fails, saying so on stderr, and prints the last listing.
+#   tb_wait_steady COUNT TIMEOUT COMMAND [ARGS...]
+tb_wait_steady() {
+    local count=$1 limit=$2
+    shift 2
+    local end=$((SECONDS + limit)) now prev="" steady=0 n
+    while :; do
+        now="$("$@")"
+        n=0
+        [ -n "$now" ] && n="$(wc -l <<<"$now")"
+        if [ "$now" = "$prev" ]; then
+            steady=$((steady + 1))
+        else
+            steady=0
+        fi
+        prev=$now
+        if ((n == count && steady >= 2)); then
+            [ -n "$now" ] && echo "$now"
+            return 0
+        fi
+        if ((SECONDS >= end)); then
+            echo "tb_wait_steady: wanted $count steady lines from $1 within ${limit}s; found $n" >&2
+            [ -n "$now" ] && echo "$now"
+            return 1
+        fi
+        sleep 0.15
+    done
+}
+
+# Aborts the test when the program has died (nothing after that can be
+# checked), with its status and last output.
+tb_abort_if_gone() {
+    local status
+    tb_running && return 0
+    wait "$tb_pid" 2>/dev/null
+    status=$?
+    tb_pid=
+    echo "FAIL: the program ended on its own (status $status) $*" >&2
+    _tb_show_log
+    exit 1
+}
+
+# Waits until the program shows COUNT note windows standing still and puts
+# their listing in tb_notes (also when it fails).
+#   tb_notes_when_steady COUNT [TIMEOUT]
+tb_notes_when_steady() {
+    # shellcheck disable=SC2034 # read by the test scripts
+    tb_notes="$(tb_wait_steady "$1" "${2:-10}" tb_note_windows "$tb_pid")" && return 0
+    tb_abort_if_gone "while waiting for $1 note window(s)"
+    return 1
+}
+
+# Waits until the program shows COUNT popup menus (0: all closed) and puts
+# their listing in tb_menus.
+#   tb_menus_when_steady COUNT [TIMEOUT]
+tb_menus_when_steady() {
+    # shellcheck disable=SC2034 # read by the test scripts
+    tb_menus="$(tb_wait_steady "$1" "${2:-5}" tb_popups "$tb_pid")" && return 0
+    tb_abort_if_gone "while waiting for $1 popup menu(s)"
+    return 1
+}
+
+# The line of one window in a listing, by window id.
+#   tb_line_of LISTING WINDOW_ID
+tb_line_of() { awk -v w="$2" '$1 == w' <<<"$1"; }
+
+# Presses BUTTON at X Y, moves to X2 Y2 and lets go, then parks the pointer.
+# The pause after the press lets the program see the button down and hand
+# the drag to the window manager; without it nothing moves. Parking right
+# after the release shows up a move that did not end with the button.
+#   tb_drag BUTTON X Y X2 Y2
+tb_drag() {
+    xdotool mousemove "$2" "$3" mousedown "$1" sleep 0.1 mousemove "$4" "$5" sleep 0.1 mouseup "$1"
+    sleep 0.2
+    tb_park_pointer
+}
+
+# Ends a move or size loop that the window manager may still be running
+# after a drag went wrong (the window follows the pointer until a left
+# click) with a left click at X Y, by default the parking place. Given the
+# point where the drag let go, a window still following the pointer ends
+# where the drag meant it to, so the next action starts from a sane window.
+#   tb_end_wm_loop [X Y]
+tb_end_wm_loop() {
+    xdotool mousemove "${1:-1270}" "${2:-10}" sleep 0.1 click 1
+    sleep 0.2
+    tb_park_pointer
+}
+
+# A click (press and release) of BUTTON at X Y; the pointer stays there.
+#   tb_click BUTTON X Y
+tb_click() { xdotool mousemove "$2" "$3" click "$1"; }
+
+# Prints "X Y", the middle of the process's one tray icon; fails, saying
+# what it found, if there is not exactly one.
+tb_tray_icon_middle() {
+    local icons x y w h
+    icons="$(tb_tray_icons "${1:?tb_tray_icon_middle needs a PID}")"
+    if [ -z "$icons" ] || [ "$(wc -l <<<"$icons")" != 1 ]; then
+        echo "expected one tray icon, found: ${icons:-none}" >&2
+        return 1
+    fi
+    read -r _ x y w h <<<"$icons"
+    echo "$((x + w / 2)) $((y + h / 2))"
+}
+
+# Local date and time now as the program names notes: days since
+# 30 December 1899, the time of day as the fraction.
+tb_day_count_now() {
+    perl -MTime::Local=timegm -e '
+        my $t = time; my @l = localtime $t;
+        printf "%.8f\n", timegm(@l[0 .. 5]) / 86400 + 25569;'
+}
