@@ -22,8 +22,10 @@ frmMain* g_main = nullptr;
 
 void Main() {
     trayMode = true;
-    static frmMain main;
-    main.Load();
+    // Lives until the process ends; destroying it after the application
+    // object would tear down windows with no window system left.
+    static frmMain* main = new frmMain;
+    main->Load();
 }
 
 frmMain::frmMain() {

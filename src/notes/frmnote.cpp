@@ -255,7 +255,20 @@ void frmNote::labelClicked() {
     });
 }
 
+void frmNote::applyUserSizeLimits() {
+    // The window manager sizes the note itself while the grip is dragged;
+    // tell it what the note will accept so it does not fight the handler.
+    ResumeNext step;
+    step([&] {
+        if (mIsUp)
+            SetUserSizeLimits(720, stripHeight(), -1, stripHeight());
+        else
+            SetUserSizeLimits(720, 240, -1, -1);
+    });
+}
+
 void frmNote::OnResize() {
+    applyUserSizeLimits();
     if (mIsUp)
         resizeRolledUp();
     else
@@ -305,6 +318,7 @@ void frmNote::Toggle() {
 }
 
 void frmNote::rollUpSteps() {
+    applyUserSizeLimits();
     ResumeNext step;
     step([&] { Move(noteLeft, noteTop, stripWidth, stripHeight()); });
     step([&] { txtNote->SetToolTipText(txtNote->Text()); });
@@ -314,6 +328,7 @@ void frmNote::rollUpSteps() {
 }
 
 void frmNote::unrollSteps() {
+    applyUserSizeLimits();
     ResumeNext step;
     step([&] {
         Move(noteLeft, noteTop, clientWidth + frameWidth(), clientHeight + frameHeight());

@@ -66,6 +66,7 @@ private:
     void writeRecord(const std::string& bytes);
     void autosave();
     void labelClicked();
+    void applyUserSizeLimits();
     void rollUpSteps();
     void unrollSteps();
     void resizeUnrolled();

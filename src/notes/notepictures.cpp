@@ -7,7 +7,8 @@
 namespace tb {
 
 const QPixmap& questionMarkPicture() {
-    static const QPixmap picture = [] {
+    // Never destroyed: a picture must not outlive the application object.
+    static const QPixmap& picture = *new QPixmap([] {
         QPixmap pm(16, 16);
         pm.fill(QColor(0xFF, 0xFF, 0x80));
         QPainter p(&pm);
@@ -21,12 +22,12 @@ const QPixmap& questionMarkPicture() {
         p.setBrush(QColor(0xFF, 0xE0, 0x00));
         p.drawPath(path);
         return pm;
-    }();
+    }());
     return picture;
 }
 
 const QCursor& moveCursor() {
-    static const QCursor cursor = [] {
+    static const QCursor& cursor = *new QCursor([] {
         QPixmap pm(32, 32);
         pm.fill(Qt::transparent);
         QPainter p(&pm);
@@ -53,12 +54,12 @@ const QCursor& moveCursor() {
         p.drawPath(path);
         p.fillPath(path, QColor(0, 0, 0x80));
         return QCursor(pm, 10, 10);
-    }();
+    }());
     return cursor;
 }
 
 const QCursor& handCursor() {
-    static const QCursor cursor = [] {
+    static const QCursor& cursor = *new QCursor([] {
         QPixmap pm(32, 32);
         pm.fill(Qt::transparent);
         QPainter p(&pm);
@@ -77,7 +78,7 @@ const QCursor& handCursor() {
         p.setBrush(Qt::white);
         p.drawPath(outline);
         return QCursor(pm, 12, 1);
-    }();
+    }());
     return cursor;
 }
 

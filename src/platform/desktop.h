@@ -7,10 +7,10 @@ class QWidget;
 
 namespace tb::platform::desktop {
 
-// Whether a mouse button is held down right now, asked of the window system
-// itself (the window manager may hold the pointer, so no events say it);
-// nothing where it cannot be asked.
-std::optional<bool> mouseButtonDown();
+// The mouse buttons held down right now (1 left, 2 middle, 4 right), asked
+// of the window system itself: while the window manager holds the pointer no
+// events say it. Nothing where it cannot be asked.
+std::optional<unsigned> mouseButtons();
 
 // Keeps a window out of the taskbar and the pager. Call before it is shown.
 void keepOutOfTaskbar(QWidget* window);

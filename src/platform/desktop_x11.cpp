@@ -31,7 +31,7 @@ xcb_atom_t atom(xcb_connection_t* c, const char* name) {
 
 } // namespace
 
-std::optional<bool> mouseButtonDown() {
+std::optional<unsigned> mouseButtons() {
     xcb_connection_t* c = connection();
     if (!c) return std::nullopt;
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
@@ -39,9 +39,11 @@ std::optional<bool> mouseButtonDown() {
     xcb_query_pointer_reply_t* r =
         xcb_query_pointer_reply(c, xcb_query_pointer(c, screen->root), nullptr);
     if (!r) return std::nullopt;
-    const bool down = r->mask & (XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3);
+    const unsigned buttons = ((r->mask & XCB_BUTTON_MASK_1) ? 1u : 0u) |
+                             ((r->mask & XCB_BUTTON_MASK_2) ? 2u : 0u) |
+                             ((r->mask & XCB_BUTTON_MASK_3) ? 4u : 0u);
     free(r);
-    return down;
+    return buttons;
 }
 
 void keepOutOfTaskbar(QWidget* window) {
@@ -59,7 +61,7 @@ void keepOutOfTaskbar(QWidget* window) {
 
 #else
 
-std::optional<bool> mouseButtonDown() { return std::nullopt; }
+std::optional<unsigned> mouseButtons() { return std::nullopt; }
 void keepOutOfTaskbar(QWidget*) {}
 
 #endif

@@ -15,7 +15,7 @@ namespace {
 // Desktops without Marlett can still have a free compatible font installed
 // by the distribution, outside fontconfig's search path.
 std::optional<QFont> marlett() {
-    static const std::optional<QFont> font = []() -> std::optional<QFont> {
+    static const std::optional<QFont>& font = *new std::optional<QFont>([]() -> std::optional<QFont> {
         if (!QFontDatabase::families().contains(QStringLiteral("Marlett"))) {
             for (const char* path : {"/usr/share/wine/fonts/marlett.ttf",
                                      "/usr/share/fonts/truetype/wine/marlett.ttf"}) {
@@ -27,7 +27,7 @@ std::optional<QFont> marlett() {
         f.setPointSizeF(12);
         f.setWeight(QFont::Medium);
         return f;
-    }();
+    }());
     return font;
 }
 

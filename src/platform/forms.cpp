@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QWindow>
 #include <QResizeEvent>
 #include <QTimer>
 #include <cmath>
@@ -30,6 +31,15 @@ void setTextColor(QWidget* w, QPalette::ColorRole role, std::int32_t ole) {
 
 // ---- TwipGeometry --------------------------------------------------------
 
+void syncNativeGeometry(QWidget* window) {
+    // A window moved while hidden can keep a stale native position; Qt then
+    // sends that position with the next size change (the window jumps to it)
+    // and with the window manager's move requests. Put the true one back.
+    QWindow* native = window->windowHandle();
+    if (native && window->isVisible() && native->position() != window->pos())
+        native->setPosition(window->pos());
+}
+
 double TwipGeometry::read(const Axis& a, int px, double tpp) {
     return a.px == px ? a.twips : px * tpp;
 }
@@ -54,6 +64,7 @@ void TwipGeometry::Apply(std::optional<double> left, std::optional<double> top,
     remember(height_, height, ty);
     const QPoint pos(left ? left_.px : w_->x(), top ? top_.px : w_->y());
     const QSize size(width ? width_.px : w_->width(), height ? height_.px : w_->height());
+    if (w_->isWindow()) syncNativeGeometry(w_);
     if (pos != w_->pos()) w_->move(pos);
     if (size != w_->size()) w_->resize(size);
 }
@@ -122,6 +133,7 @@ void Form::Show() {
     const bool first = !shownOnce_;
     ++programmatic_;
     show();
+    syncNativeGeometry(this);
     --programmatic_;
     if (first) {
         shownOnce_ = true;
@@ -168,6 +180,18 @@ void Form::apply(std::optional<double> left, std::optional<double> top,
     // must see it, or the remembered size and the window would disagree.
     if (loaded_ && (size() != before || Width() != widthBefore || Height() != heightBefore))
         raiseResize();
+}
+
+void Form::SetUserSizeLimits(double minWidth, double minHeight, double maxWidth,
+                             double maxHeight) {
+    QWindow* native = windowHandle();
+    if (!native) return;
+    const double tx = twipsPerPixelX(), ty = twipsPerPixelY();
+    const QSize min(toPixels(minWidth, tx), toPixels(minHeight, ty));
+    const QSize max(maxWidth < 0 ? QWIDGETSIZE_MAX : toPixels(maxWidth, tx),
+                    maxHeight < 0 ? QWIDGETSIZE_MAX : toPixels(maxHeight, ty));
+    if (native->minimumSize() != min) native->setMinimumSize(min);
+    if (native->maximumSize() != max) native->setMaximumSize(max);
 }
 
 void Form::resizeEvent(QResizeEvent* e) {

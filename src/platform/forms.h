@@ -38,6 +38,9 @@ private:
     Axis left_, top_, width_, height_;
 };
 
+// Makes the native window agree with where the widget says it is.
+void syncNativeGeometry(QWidget* window);
+
 // The placement interface every control shares.
 class Placed {
 public:
@@ -84,6 +87,10 @@ public:
     void SetWidth(double w) { apply({}, {}, w, {}); }
     void SetHeight(double h) { apply({}, {}, {}, h); }
     double frameWidth() const { return 0; }
+    // Limits the window manager keeps to while the user moves or sizes the
+    // window (in twips; a negative maximum means none). The program's own
+    // size changes are not limited by them.
+    void SetUserSizeLimits(double minWidth, double minHeight, double maxWidth, double maxHeight);
     double frameHeight() const { return 0; }
 
     WindowState windowStateValue() const { return state_; }

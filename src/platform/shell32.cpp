@@ -12,8 +12,8 @@ namespace tb::platform {
 namespace {
 
 std::map<HICON, QIcon>& icons() {
-    static std::map<HICON, QIcon> m;
-    return m;
+    static auto* m = new std::map<HICON, QIcon>; // outlives the application object
+    return *m;
 }
 
 struct TrayEntry {
@@ -22,8 +22,8 @@ struct TrayEntry {
 };
 
 std::map<std::pair<HWND, std::uint32_t>, TrayEntry>& trayIcons() {
-    static std::map<std::pair<HWND, std::uint32_t>, TrayEntry> m;
-    return m;
+    static auto* m = new std::map<std::pair<HWND, std::uint32_t>, TrayEntry>;
+    return *m;
 }
 
 QString tipOf(const NOTIFYICONDATAA& d) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/desktop.h"
+#include "platform/forms.h"
 
 namespace tb::platform {
 
@@ -30,8 +31,8 @@ struct Handles {
 };
 
 Handles& handles() {
-    static Handles h;
-    return h;
+    static auto* h = new Handles; // outlives the application object
+    return *h;
 }
 
 struct MenuItem {
@@ -120,7 +121,10 @@ private:
 // let go of the button and the window has its final place.
 bool systemDragLoop(QWidget* w, bool sizing) {
     QWindow* win = w->windowHandle();
-    if (!win || !desktop::mouseButtonDown().value_or(false)) return false;
+    // The window manager's loop follows the left button only (it is told
+    // so); a drag with another button, or a press that is already over,
+    // runs in the program's own loop.
+    if (!win || !(desktop::mouseButtons().value_or(0) & 1u)) return false;
     const bool started =
         sizing ? win->startSystemResize(Qt::BottomEdge | Qt::RightEdge) : win->startSystemMove();
     if (!started) return false;
@@ -128,7 +132,7 @@ bool systemDragLoop(QWidget* w, bool sizing) {
     QTimer poll;
     poll.setInterval(10);
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (!desktop::mouseButtonDown().value_or(false)) loop.quit();
+        if (!(desktop::mouseButtons().value_or(0) & 1u)) loop.quit();
     });
     poll.start();
     loop.exec();
@@ -142,6 +146,7 @@ bool systemDragLoop(QWidget* w, bool sizing) {
 
 void dragLoop(QWidget* w, bool sizing) {
     if (!w || !w->isVisible()) return;
+    syncNativeGeometry(w);
     if (systemDragLoop(w, sizing)) return;
     OwnDragLoop(w, sizing).run();
 }

@@ -7,7 +7,8 @@
 namespace tb {
 
 QIcon programIcon() {
-    static const QIcon icon = [] {
+    // Never destroyed: it must not outlive the application object.
+    static const QIcon& icon = *new QIcon([] {
         // Drawn in a handful of plain colours, like a 16-colour icon.
         QPixmap pm(32, 32);
         pm.fill(Qt::transparent);
@@ -24,7 +25,7 @@ QIcon programIcon() {
         p.setBrush(QColor(0x80, 0x00, 0x00));
         p.drawEllipse(QRectF(14.5, 4.5, 3, 3));
         return QIcon(pm);
-    }();
+    }());
     return icon;
 }
 
