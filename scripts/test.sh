@@ -15,7 +15,15 @@ cmake --build "$asan"
 (cd "$asan" && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -L 'unit|widget')
 
 echo "== Fuzzing the note reader"
-"$root/scripts/fuzz.sh" -max_total_time="${TACKBLOOM_FUZZ_SECONDS:-60}"
+# libFuzzer reports every new input it finds; keep the log to its verdict.
+fuzzlog="$root/build-fuzz/last-run.log"
+mkdir -p "$root/build-fuzz"
+if ! "$root/scripts/fuzz.sh" -max_total_time="${TACKBLOOM_FUZZ_SECONDS:-60}" >"$fuzzlog" 2>&1; then
+  tail -n 60 "$fuzzlog"
+  echo "fuzzing found a failure (full log: $fuzzlog)"
+  exit 1
+fi
+tail -n 3 "$fuzzlog"
 
 echo "== All tests"
 cd "$root/build"
