@@ -52,6 +52,9 @@ void frmMain::OnLoad() {
         step([&] { MakeTray(); });
     }
     step([&] { notePath = notesFolderPath(); });
+    // Only this copy works on these notes (the lock): what a killed save
+    // left half done is ours to clear away.
+    step([&] { platform::removeUnfinishedSaves(notePath); });
 
     platform::DirListing listing;
     bool firstRun = true;
@@ -76,6 +79,8 @@ void frmMain::OnLoad() {
 
 void frmMain::OnUnload() {
     ResumeNext step;
+    // Every note is written, then all are made durable together.
+    platform::SaveBatch batch;
     // The tray goes first, so no command can start while the notes close.
     step([&] { IconEvent.reset(); });
     step([&] { platform::DestroyMenu(trayMenu); });

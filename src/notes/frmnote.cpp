@@ -268,12 +268,18 @@ void frmNote::applyUserSizeLimits() {
 }
 
 void frmNote::OnResize() {
+    const Remembered before = remembered();
+    const double widthBefore = Width();
     applyUserSizeLimits();
     if (mIsUp)
         resizeRolledUp();
     else
         resizeUnrolled();
-    noteChanged();
+    // A window manager confirming a size changes nothing worth a save.
+    const Remembered after = remembered();
+    if (after.clientWidth != before.clientWidth || after.clientHeight != before.clientHeight ||
+        after.stripWidth != before.stripWidth || Width() != widthBefore)
+        noteChanged();
 }
 
 void frmNote::resizeUnrolled() {

@@ -8,8 +8,13 @@
 
 #include "platform/onerror.h"
 
+#include <vector>
+
 #ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -82,7 +87,120 @@ std::optional<std::string> readWholeFile(const QString& path) {
     return data.toStdString();
 }
 
+namespace {
+
+struct PendingSave {
+    QByteArray temporary;
+    QByteArray target;
+};
+
+int g_batchDepth = 0;
+std::vector<PendingSave> g_pending;
+
+bool stageInBatch(const QString& path, const std::string& bytes) {
+#ifdef Q_OS_UNIX
+    // The name ends in neither the note's extension nor anything the notes
+    // folder lists, so a copy left by a crash never opens as a note.
+    QByteArray pattern = QFile::encodeName(path) + ".tbsave-XXXXXX";
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) return false;
+    const QByteArray target = QFile::encodeName(path);
+    struct stat st;
+    if (::stat(target.constData(), &st) == 0) {
+        ::fchmod(fd, st.st_mode & 07777);
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
+    }
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ::close(fd);
+            ::unlink(pattern.constData());
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0) {
+        ::unlink(pattern.constData());
+        return false;
+    }
+    // A later save of the same file in this batch supersedes the earlier one.
+    for (PendingSave& p : g_pending)
+        if (p.target == target) {
+            ::unlink(p.temporary.constData());
+            p.temporary = pattern;
+            return true;
+        }
+    g_pending.push_back({pattern, target});
+    return true;
+#else
+    (void)path;
+    (void)bytes;
+    return false;
+#endif
+}
+
+void finishBatch() {
+#ifdef Q_OS_UNIX
+    if (g_pending.empty()) return;
+    // One flush makes every staged file durable before any replaces its note.
+#ifdef __linux__
+    const QByteArray first =
+        QFile::encodeName(QFileInfo(QFile::decodeName(g_pending.front().target)).absolutePath());
+    const int sfd = ::open(first.constData(), O_RDONLY | O_DIRECTORY);
+    bool flushed = false;
+    if (sfd >= 0) {
+        flushed = ::syncfs(sfd) == 0;
+        ::close(sfd);
+    }
+    // Files in folders on other file systems need the wider flush.
+    bool oneFolder = true;
+    for (const PendingSave& p : g_pending)
+        if (QFileInfo(QFile::decodeName(p.target)).absolutePath() != QFile::decodeName(first))
+            oneFolder = false;
+    if (!flushed || !oneFolder) ::sync();
+#else
+    ::sync();
+#endif
+    std::vector<QByteArray> folders;
+    for (const PendingSave& p : g_pending) {
+        if (::rename(p.temporary.constData(), p.target.constData()) != 0) {
+            ::unlink(p.temporary.constData());
+            continue;
+        }
+        const QByteArray folder = QFile::encodeName(
+            QFileInfo(QFile::decodeName(p.target)).absolutePath());
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(folder);
+    }
+    g_pending.clear();
+    // And the renames themselves must survive a power cut.
+    for (const QByteArray& folder : folders) {
+        const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY);
+        if (fd >= 0) {
+            ::fsync(fd);
+            ::close(fd);
+        }
+    }
+#endif
+}
+
+} // namespace
+
+SaveBatch::SaveBatch() { ++g_batchDepth; }
+
+SaveBatch::~SaveBatch() {
+    if (--g_batchDepth == 0) finishBatch();
+}
+
 bool writeFileAtomically(const QString& path, const std::string& bytes) {
+#ifdef Q_OS_UNIX
+    if (g_batchDepth > 0) return stageInBatch(path, bytes);
+#endif
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return false;
     if (f.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
@@ -108,6 +226,13 @@ bool writeFileAtomically(const QString& path, const std::string& bytes) {
     }
 #endif
     return true;
+}
+
+void removeUnfinishedSaves(const QString& folder) {
+    const QFileInfoList staged = QDir(folder).entryInfoList(
+        {QStringLiteral("*.tbsave-??????")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& info : staged)
+        if (!info.isSymLink()) QFile::remove(info.absoluteFilePath());
 }
 
 void makeDirectory(const QString& path) {

@@ -36,6 +36,23 @@ std::optional<std::string> readWholeFile(const QString& path);
 // in the original's extension. False when nothing was written.
 bool writeFileAtomically(const QString& path, const std::string& bytes);
 
+// While a SaveBatch lives, writeFileAtomically only writes each new content
+// beside its file; when the batch ends, one flush of the file system makes
+// them all durable and each then replaces its file. Saving many files costs
+// two disk flushes instead of two per file, and each file is still either
+// its old or its new content whatever happens.
+class SaveBatch {
+public:
+    SaveBatch();
+    ~SaveBatch();
+    SaveBatch(const SaveBatch&) = delete;
+    SaveBatch& operator=(const SaveBatch&) = delete;
+};
+
+// Removes the staged copies a batch left behind when the program was killed
+// before it could put them in place; the notes themselves are untouched.
+void removeUnfinishedSaves(const QString& folder);
+
 void makeDirectory(const QString& path); // throws on failure
 void deleteFile(const QString& path);    // throws on failure
 

@@ -147,6 +147,37 @@ private slots:
         QCOMPARE(readWholeFile(tmp.path() + "/gone/n.txt"), std::nullopt);
     }
 
+    void batchedSaves() {
+        QTemporaryDir tmp;
+        const QString a = tmp.path() + "/a.txt", b = tmp.path() + "/b.txt";
+        touch(a, "old a");
+        {
+            SaveBatch batch;
+            QVERIFY(writeFileAtomically(a, "new a"));
+            QVERIFY(writeFileAtomically(b, "first b"));
+            QVERIFY(writeFileAtomically(b, "new b")); // the later save wins
+            // Until the batch ends the notes hold what they held.
+            QCOMPARE(readWholeFile(a), std::optional<std::string>("old a"));
+            QCOMPARE(readWholeFile(b), std::nullopt);
+            // The staged copies are never listed as notes.
+            DirListing l;
+            QCOMPARE(l.First(tmp.path() + "/*.txt"), QString("a.txt"));
+            QCOMPARE(l.Next(), QString());
+        }
+        QCOMPARE(readWholeFile(a), std::optional<std::string>("new a"));
+        QCOMPARE(readWholeFile(b), std::optional<std::string>("new b"));
+        QCOMPARE(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({"a.txt", "b.txt"}));
+        // What a killed batch leaves behind is cleared; notes stay.
+        touch(tmp.path() + "/a.txt.tbsave-AbC123", "half");
+        removeUnfinishedSaves(tmp.path());
+        QCOMPARE(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({"a.txt", "b.txt"}));
+        // A folder that is gone fails at once, even in a batch.
+        SaveBatch batch;
+        QVERIFY(!writeFileAtomically(tmp.path() + "/gone/c.txt", "x"));
+    }
+
     void continueOnError() {
         ResumeNext step;
         clearError();

@@ -4,9 +4,7 @@
 // that, so every gesture queues its moves and its release before pressing.
 #include <QtTest>
 
-#include <QFile>
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
 #include <memory>
@@ -17,24 +15,14 @@
 #include "platform/fonts.h"
 #include "platform/system.h"
 
+#include "notefixture.h"
+
 using tb::frmNote;
+using tbtest::kNoFile;
+using tbtest::record;
+using tbtest::settle;
 
 namespace {
-
-const QByteArray kNoFile = "<no file>";
-
-QByteArray record(int top, int left, int height, int width, const QByteArray& text, int font,
-                  int colour, bool up, int strip) {
-    return QByteArray::number(top) + ',' + QByteArray::number(left) + ',' +
-           QByteArray::number(height) + ',' + QByteArray::number(width) + ",\"" + text + "\"," +
-           QByteArray::number(font) + ',' + QByteArray::number(colour) + ',' +
-           (up ? "#TRUE#" : "#FALSE#") + ',' + QByteArray::number(strip) + "\r\n";
-}
-
-void settle() {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
 
 // Twips of a pixel count on the test screen.
 double tw(int px) {
@@ -85,61 +73,21 @@ QPoint centreOf(QWidget* control) {
 
 } // namespace
 
-class TestGrip : public QObject {
+class TestGrip : public QObject, public tbtest::NotesFolder<> {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<tb::frmMain> main_;
-    // The program ends once its last window unloads, which would also end
-    // every later loop of this test program; this window never unloads.
     std::unique_ptr<tb::platform::Form> keepAlive_;
 
-    QString filePath(const QString& id) const { return main_->notePath + u'/' + id; }
-
-    QByteArray readFile(const QString& id) const {
-        QFile f(filePath(id));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no file>");
-    }
-
-    frmNote* openNote(const QString& id, const QByteArray& bytes = kNoFile) {
-        if (bytes != kNoFile) {
-            QFile f(filePath(id));
-            if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) return nullptr;
-        }
-        frmNote* note = main_->createNote();
-        main_->notes.Add(note, id);
-        note->Id = id;
-        note->Show();
-        settle();
-        return note;
-    }
-
-    // The note's file after it unloads.
-    QByteArray unloadAndRead(frmNote* note) {
-        const QString id = note->Id;
-        note->Unload();
-        return readFile(id);
-    }
-
   private slots:
-    void initTestCase() {
-        keepAlive_ = std::make_unique<tb::platform::Form>();
-        keepAlive_->Load();
-    }
+    void initTestCase() { keepAlive_ = tbtest::keepProgramAlive(); }
 
     void init() {
-        dir_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir_->isValid());
-        main_ = std::make_unique<tb::frmMain>();
-        main_->notePath = dir_->path();
+        QVERIFY(openFolder());
         tb::trayMode = false;
         tb::lastNoteLeft = tb::lastNoteTop = 0;
     }
 
-    void cleanup() {
-        main_.reset();
-        dir_.reset();
-    }
+    void cleanup() { closeFolder(); }
 
     // ---- the grip control -----------------------------------------------
 

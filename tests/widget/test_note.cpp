@@ -13,34 +13,22 @@
 #include "notes/shangle.h"
 #include "platform/system.h"
 
+#include "notefixture.h"
+
 using tb::frmNote;
+using tbtest::kNoFile;
+using tbtest::record;
+using tbtest::settle;
 
 namespace {
 
 constexpr int kWindowText = -2147483640; // the system window-text colour as saved
-const QByteArray kNoFile = "<no file>";
-
-// One complete note record as the program writes it.
-QByteArray record(int top, int left, int height, int width, const QByteArray& text, int font,
-                  int colour, bool up, int strip) {
-    return QByteArray::number(top) + ',' + QByteArray::number(left) + ',' +
-           QByteArray::number(height) + ',' + QByteArray::number(width) + ",\"" + text + "\"," +
-           QByteArray::number(font) + ',' + QByteArray::number(colour) + ',' +
-           (up ? "#TRUE#" : "#FALSE#") + ',' + QByteArray::number(strip) + "\r\n";
-}
 
 int px(double twips) {
     return qRound(twips / tb::platform::twipsPerPixelX());
 }
 int pxY(double twips) {
     return qRound(twips / tb::platform::twipsPerPixelY());
-}
-
-// Lets the offscreen platform deliver whatever it queued about the windows,
-// as a running program would before the user sees them.
-void settle() {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
 }
 
 // The unrolled layout, checked against the note's remembered client area.
@@ -66,55 +54,21 @@ void checkGripInCorner(frmNote* n) {
 
 } // namespace
 
-class TestNote : public QObject {
+// Its notes stay out of the main window's collection: each test handles them
+// one by one.
+class TestNote : public QObject, public tbtest::NotesFolder<> {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<tb::frmMain> main_;
-
-    QString filePath(const QString& id) const { return main_->notePath + u'/' + id; }
-
-    bool writeFile(const QString& id, const QByteArray& bytes) {
-        QFile f(filePath(id));
-        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-    }
-
-    QByteArray readFile(const QString& id) const {
-        QFile f(filePath(id));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no file>");
-    }
-
-    // A note window for id, shown, its file holding bytes beforehand (none
-    // for kNoFile).
-    frmNote* openNote(const QString& id, const QByteArray& bytes = kNoFile) {
-        if (bytes != kNoFile && !writeFile(id, bytes)) return nullptr;
-        frmNote* note = main_->createNote();
-        note->Id = id;
-        note->Show();
-        settle();
-        return note;
-    }
-
-    // Unloads the note and returns what it left in its file.
-    QByteArray unloadAndRead(frmNote* note) {
-        const QString id = note->Id;
-        note->Unload();
-        return readFile(id);
-    }
+  public:
+    TestNote() : NotesFolder(Listing::Unlisted) {}
 
   private slots:
     void init() {
-        dir_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir_->isValid());
-        main_ = std::make_unique<tb::frmMain>();
-        main_->notePath = dir_->path();
+        QVERIFY(openFolder());
         tb::lastNoteLeft = tb::lastNoteTop = 0;
     }
 
-    void cleanup() {
-        main_.reset();
-        dir_.reset();
-    }
+    void cleanup() { closeFolder(); }
 
     // ---- placement ------------------------------------------------------
 

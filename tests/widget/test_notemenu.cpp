@@ -7,10 +7,8 @@
 #include <QAction>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFile>
 #include <QMenu>
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
@@ -24,27 +22,17 @@
 #include "notes/shangle.h"
 #include "platform/system.h"
 
+#include "notefixture.h"
+
 using tb::frmNote;
+using tbtest::kNoFile;
+using tbtest::record;
+using tbtest::settle;
 
 namespace {
 
 constexpr int kBlue = 0xFF0000; // colours as the program keeps them: 0x00BBGGRR
 constexpr int kRed = 0x0000FF;
-const QByteArray kNoFile = "<no file>";
-
-QByteArray record(int top, int left, int height, int width, const QByteArray& text, int font,
-                  int colour, bool up, int strip) {
-    return QByteArray::number(top) + ',' + QByteArray::number(left) + ',' +
-           QByteArray::number(height) + ',' + QByteArray::number(width) + ",\"" + text + "\"," +
-           QByteArray::number(font) + ',' + QByteArray::number(colour) + ',' +
-           (up ? "#TRUE#" : "#FALSE#") + ',' + QByteArray::number(strip) + "\r\n";
-}
-
-void settle() {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
-
 // The main window with its shutdown in reach, as the program's exit runs it.
 class Main : public tb::frmMain {
   public:
@@ -138,44 +126,16 @@ class MoveWatcher : public QObject {
 
 } // namespace
 
-class TestNoteMenu : public QObject {
+class TestNoteMenu : public QObject, public tbtest::NotesFolder<Main> {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<Main> main_;
     std::unique_ptr<QObject> scope_; // owns the pending menu actions of one test
     PageCatcher pages_;
-    // The program ends once its last window unloads, which would also end
-    // every later loop of this test program; this window never unloads.
     std::unique_ptr<tb::platform::Form> keepAlive_;
-
-    QString filePath(const QString& id) const { return main_->notePath + u'/' + id; }
-
-    bool writeFile(const QString& id, const QByteArray& bytes) {
-        QFile f(filePath(id));
-        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-    }
-
-    QByteArray readFile(const QString& id) const {
-        QFile f(filePath(id));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no file>");
-    }
 
     QStringList filesLeft() const {
         return QDir(main_->notePath)
             .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
-    }
-
-    // A registered note, shown; its file holds `bytes` beforehand (none for
-    // kNoFile).
-    frmNote* openNote(const QString& id, const QByteArray& bytes = kNoFile) {
-        if (bytes != kNoFile && !writeFile(id, bytes)) return nullptr;
-        frmNote* note = main_->createNote();
-        main_->notes.Add(note, id);
-        note->Id = id;
-        note->Show();
-        settle();
-        return note;
     }
 
     // Clicks the note's '?' and, once its menu is open, chooses `path` (or
@@ -212,8 +172,7 @@ class TestNoteMenu : public QObject {
 
   private slots:
     void initTestCase() {
-        keepAlive_ = std::make_unique<tb::platform::Form>();
-        keepAlive_->Load();
+        keepAlive_ = tbtest::keepProgramAlive();
         // No browser is ever started from here.
         QDesktopServices::setUrlHandler(QStringLiteral("http"), &pages_, "open");
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &pages_, "open");
@@ -225,10 +184,7 @@ class TestNoteMenu : public QObject {
     }
 
     void init() {
-        dir_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir_->isValid());
-        main_ = std::make_unique<Main>();
-        main_->notePath = dir_->path();
+        QVERIFY(openFolder());
         scope_ = std::make_unique<QObject>();
         pages_.opened.clear();
         tb::trayMode = false;
@@ -244,8 +200,7 @@ class TestNoteMenu : public QObject {
         while (QWidget* popup = QApplication::activePopupWidget())
             popup->close();
         scope_.reset();
-        main_.reset();
-        dir_.reset();
+        closeFolder();
     }
 
     // ---- the menu itself ------------------------------------------------

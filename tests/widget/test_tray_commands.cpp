@@ -6,10 +6,8 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFile>
 #include <QMenu>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -22,8 +20,11 @@
 #include "platform/user32.h"
 #include "tray/systray.h"
 
+#include "notefixture.h"
+
 using namespace tb::platform;
 using tb::frmNote;
+using tbtest::settle;
 
 namespace {
 
@@ -51,16 +52,6 @@ protected:
         MakeTray();
     }
 };
-
-void settle() {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
-
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no file>");
-}
 
 // What a popped-up menu looked like.
 struct MenuSeen {
@@ -90,11 +81,9 @@ public slots:
     void open(const QUrl& url) { opened << url; }
 };
 
-class TestTrayCommands : public QObject {
+class TestTrayCommands : public QObject, public tbtest::NotesFolder<TrayMain> {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<TrayMain> main_;
     HWND hwnd_ = 0;
     std::vector<Sent> sent_;
     UrlCatcher urls_;
@@ -107,24 +96,13 @@ class TestTrayCommands : public QObject {
         return n;
     }
 
-    frmNote* addNote(const QString& id) {
-        frmNote* note = main_->createNote();
-        main_->notes.Add(note, id);
-        note->Id = id;
-        note->Show();
-        settle();
-        return note;
-    }
-
     QList<frmNote*> addNotes(int n) {
         QList<frmNote*> out;
-        for (int i = 0; i < n; ++i) out << addNote(QStringLiteral("n%1.txt").arg(i + 1));
+        for (int i = 0; i < n; ++i) out << openNote(QStringLiteral("n%1.txt").arg(i + 1));
         return out;
     }
 
     LRESULT command(UINT id) { return SendMessageA(hwnd_, WM_COMMAND, id, 0); }
-
-    QString filePath(const QString& id) const { return main_->notePath + u'/' + id; }
 
     // Pops the menu up with a click on the icon; `act` gets the open menu
     // and chooses from it or closes it. Returns what the menu looked like.
@@ -194,20 +172,17 @@ private slots:
             if (message == NIM_DELETE && onDelete_) onDelete_();
             return std::optional<bool>(true);
         });
-        dir_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir_->isValid());
-        main_ = std::make_unique<TrayMain>();
-        hwnd_ = hwndOf(main_.get());
-        // Behind the tray's procedure: it sees every message passed on.
-        SetWindowLongA(hwnd_, GWL_WNDPROC, &loggingProc);
-        main_->Load();
-        main_->notePath = dir_->path();
+        QVERIFY(openFolder([this](TrayMain& main) {
+            hwnd_ = hwndOf(&main);
+            // Behind the tray's procedure: it sees every message passed on.
+            SetWindowLongA(hwnd_, GWL_WNDPROC, &loggingProc);
+            main.Load();
+        }));
     }
 
     void cleanup() {
         if (QWidget* w = QApplication::activePopupWidget()) w->close();
-        main_.reset();
-        dir_.reset();
+        closeFolder();
         setNotifyIconHook(nullptr);
         QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
         tb::trayMode = true;
@@ -551,7 +526,7 @@ private slots:
         QCOMPARE(files.size(), 4);
         for (const QString& id : ids) {
             QVERIFY(files.contains(id));
-            QVERIFY(readFile(filePath(id)).contains(",\"...\","));
+            QVERIFY(readFile(id).contains(",\"...\","));
         }
     }
 
@@ -623,11 +598,11 @@ private slots:
         QCOMPARE(tb::platform::Form::loadedCount(), 0);
         for (int i = 0; i < notes; ++i) {
             QVERIFY(!list[i]->IsLoaded());
-            const QByteArray bytes = readFile(filePath(list[i]->Id));
+            const QByteArray bytes = readFile(list[i]->Id);
             QVERIFY2(bytes.contains(QStringLiteral(",\"text %1\",").arg(i).toLatin1()),
                      bytes.constData());
         }
-        if (notes >= 3) QVERIFY(readFile(filePath(list[1]->Id)).contains("#TRUE#"));
+        if (notes >= 3) QVERIFY(readFile(list[1]->Id).contains("#TRUE#"));
         // The window has its own procedure back: commands are no longer
         // tray commands.
         g_procLog.clear();
@@ -689,7 +664,7 @@ private slots:
         QCOMPARE(countSent(NIM_DELETE), std::size_t(1));
         QVERIFY(!main_->IconEvent);
         QVERIFY(!main_->IsLoaded());
-        QVERIFY(readFile(filePath(note->Id)).contains(",\"kept\","));
+        QVERIFY(readFile(note->Id).contains(",\"kept\","));
         settle();
         QVERIFY(g_procLog.contains("0 0 0")); // the WM_NULL after the menu
     }
