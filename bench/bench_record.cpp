@@ -15,8 +15,8 @@
 namespace {
 
 std::string noteText(std::size_t size) {
-    static const char* const words[] = {"milk", "eggs", "call", "Anna", "about", "the",
-                                        "\"big\"", "meeting", "on", "Tuesday,", "9:30"};
+    static const char* const words[] = {"milk",    "eggs",    "call", "Anna",     "about", "the",
+                                        "\"big\"", "meeting", "on",   "Tuesday,", "9:30"};
     std::string t;
     std::size_t k = 0;
     while (t.size() < size) {

@@ -38,7 +38,9 @@ frmMain::~frmMain() {
     if (g_main == this) g_main = nullptr;
 }
 
-frmMain& frmMain::instance() { return *g_main; }
+frmMain& frmMain::instance() {
+    return *g_main;
+}
 
 frmNote* frmMain::createNote() {
     created_.push_back(std::make_unique<frmNote>());
@@ -85,10 +87,12 @@ void frmMain::OnUnload() {
     step([&] { IconEvent.reset(); });
     step([&] { platform::DestroyMenu(trayMenu); });
     const int n = notes.Count();
-    for (int p = 1; p <= n; ++p) step([&] { notes.Item(p)->Unload(); });
+    for (int p = 1; p <= n; ++p)
+        step([&] { notes.Item(p)->Unload(); });
     // A note that could not be registered (its name differs from another's
     // only in letter case) is saved too, or the program would never end.
-    for (auto& note : created_) step([&] { note->Unload(); });
+    for (auto& note : created_)
+        step([&] { note->Unload(); });
 }
 
 QString notesFolderPath() {
@@ -105,14 +109,13 @@ QString notesFolderPath() {
 void frmMain::initnote() {
     ResumeNext step;
     step([&] {
-        const std::string bytes =
-            RecordWriter()
-                .single(static_cast<float>(platform::screenHeightTwips() / 2))
-                .single(static_cast<float>(platform::screenWidthTwips() / 2))
-                .integer(2550)
-                .integer(3435)
-                .text(platform::toSystemBytes(welcomeText()))
-                .finish();
+        const std::string bytes = RecordWriter()
+                                      .single(static_cast<float>(platform::screenHeightTwips() / 2))
+                                      .single(static_cast<float>(platform::screenWidthTwips() / 2))
+                                      .integer(2550)
+                                      .integer(3435)
+                                      .text(platform::toSystemBytes(welcomeText()))
+                                      .finish();
         if (!platform::writeFileAtomically(notePath + QStringLiteral("/Hello.txt"), bytes))
             throw platform::RuntimeError(platform::ErrPathAccess);
     });

@@ -26,13 +26,13 @@ extern bool trayMode;
 void Main();
 
 class frmMain : public platform::Form, public SysTrayEvents {
-public:
+  public:
     frmMain();
     ~frmMain() override;
     static frmMain& instance();
 
-    frmNote* mnuForm = nullptr;         // the note the menus act on
-    QString notePath;                   // the notes folder, no trailing separator
+    frmNote* mnuForm = nullptr; // the note the menus act on
+    QString notePath;           // the notes folder, no trailing separator
     platform::KeyedCollection<frmNote*> notes;
 
     void initnote();
@@ -55,17 +55,17 @@ public:
 
     std::unique_ptr<SysTray> IconEvent; // the tray icon's only owner
     platform::HMENU trayMenu = 0;
-    platform::PictureRef icon;          // the program's icon, shared with the tray
+    platform::PictureRef icon; // the program's icon, shared with the tray
 
     // A new note window, owned by this window for the life of the program.
     frmNote* createNote();
 
-protected:
+  protected:
     void OnLoad() override;
     void OnUnload() override;
     void OnResize() override { TrayResize(); }
 
-private:
+  private:
     void buildNoteMenu();
     bool trayBuilt = false;
     bool mainShown = false;

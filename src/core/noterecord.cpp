@@ -13,15 +13,21 @@ namespace tb {
 
 namespace {
 
-bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isLineEnd(char c) {
+    return c == '\r' || c == '\n';
+}
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 // A number as a person or another program might have written it: optional
 // blanks and sign, digits with an optional fraction and exponent. Anything
 // else is not a number.
 bool parseNumber(std::string_view s, double& out) {
-    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+    while (!s.empty() && isBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back()))
+        s.remove_suffix(1);
     if (s.empty()) {
         out = 0; // an empty item reads as zero
         return true;
@@ -30,17 +36,20 @@ bool parseNumber(std::string_view s, double& out) {
     std::size_t i = 0;
     if (buf[i] == '+' || buf[i] == '-') ++i;
     bool digits = false;
-    while (i < buf.size() && buf[i] >= '0' && buf[i] <= '9') ++i, digits = true;
+    while (i < buf.size() && buf[i] >= '0' && buf[i] <= '9')
+        ++i, digits = true;
     if (i < buf.size() && buf[i] == '.') {
         ++i;
-        while (i < buf.size() && buf[i] >= '0' && buf[i] <= '9') ++i, digits = true;
+        while (i < buf.size() && buf[i] >= '0' && buf[i] <= '9')
+            ++i, digits = true;
     }
     if (!digits) return false;
     if (i < buf.size() && (buf[i] == 'e' || buf[i] == 'E')) {
         std::size_t j = i + 1;
         if (j < buf.size() && (buf[j] == '+' || buf[j] == '-')) ++j;
         bool expDigits = false;
-        while (j < buf.size() && buf[j] >= '0' && buf[j] <= '9') ++j, expDigits = true;
+        while (j < buf.size() && buf[j] >= '0' && buf[j] <= '9')
+            ++j, expDigits = true;
         if (!expDigits) return false;
         i = j;
     }
@@ -88,7 +97,9 @@ RecordWriter& RecordWriter::boolean(bool value) {
     return *this;
 }
 
-std::string RecordWriter::finish() const { return out_ + "\r\n"; }
+std::string RecordWriter::finish() const {
+    return out_ + "\r\n";
+}
 
 std::string formatSingle(float value) {
     if (value == 0) return "0"; // also covers -0
@@ -104,7 +115,8 @@ std::string formatSingle(float value) {
     std::string mantissa = s.substr(0, e);
     std::string exponent = e == std::string::npos ? "" : s.substr(e);
     if (mantissa.find('.') != std::string::npos) {
-        while (mantissa.back() == '0') mantissa.pop_back();
+        while (mantissa.back() == '0')
+            mantissa.pop_back();
         if (mantissa.back() == '.') mantissa.pop_back();
     }
     return mantissa + exponent;
@@ -112,13 +124,15 @@ std::string formatSingle(float value) {
 
 bool RecordReader::atEnd() const {
     std::size_t p = pos_;
-    while (p < in_.size() && (isBlank(in_[p]) || isLineEnd(in_[p]))) ++p;
+    while (p < in_.size() && (isBlank(in_[p]) || isLineEnd(in_[p])))
+        ++p;
     return p >= in_.size();
 }
 
 bool RecordReader::next(std::string& item, bool& quoted) {
     // Blanks and line ends before an item separate nothing; skip them.
-    while (pos_ < in_.size() && (isBlank(in_[pos_]) || isLineEnd(in_[pos_]))) ++pos_;
+    while (pos_ < in_.size() && (isBlank(in_[pos_]) || isLineEnd(in_[pos_])))
+        ++pos_;
     if (pos_ >= in_.size()) return false;
     item.clear();
     quoted = in_[pos_] == '"';
@@ -137,12 +151,15 @@ bool RecordReader::next(std::string& item, bool& quoted) {
             item += c;
         }
         // Whatever stands between the closing quote and the separator is dropped.
-        while (pos_ < in_.size() && in_[pos_] != ',' && !isLineEnd(in_[pos_])) ++pos_;
+        while (pos_ < in_.size() && in_[pos_] != ',' && !isLineEnd(in_[pos_]))
+            ++pos_;
     } else {
         std::size_t start = pos_;
-        while (pos_ < in_.size() && in_[pos_] != ',' && !isLineEnd(in_[pos_])) ++pos_;
+        while (pos_ < in_.size() && in_[pos_] != ',' && !isLineEnd(in_[pos_]))
+            ++pos_;
         item.assign(in_.substr(start, pos_ - start));
-        while (!item.empty() && isBlank(item.back())) item.pop_back();
+        while (!item.empty() && isBlank(item.back()))
+            item.pop_back();
     }
     if (pos_ < in_.size()) {
         if (in_[pos_] == ',') {

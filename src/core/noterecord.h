@@ -16,7 +16,7 @@ namespace tb {
 // integers as plain decimals, single-precision floats in their shortest form
 // with ".", text between double quotes, Booleans as #TRUE#/#FALSE#.
 class RecordWriter {
-public:
+  public:
     RecordWriter& integer(std::int64_t value);
     RecordWriter& single(float value);
     RecordWriter& text(std::string_view bytes);
@@ -24,7 +24,7 @@ public:
     // The record with its closing CR LF.
     std::string finish() const;
 
-private:
+  private:
     void separate();
     std::string out_;
 };
@@ -37,7 +37,7 @@ std::string formatSingle(float value);
 // (the record ended early); the destination is then left untouched.
 // Malformed numbers and Booleans read as 0/false and the read goes on.
 class RecordReader {
-public:
+  public:
     explicit RecordReader(std::string_view bytes) : in_(bytes) {}
 
     bool integer(std::int32_t& dest);
@@ -45,7 +45,7 @@ public:
     bool boolean(bool& dest);
     bool atEnd() const;
 
-private:
+  private:
     // The raw item (quoted items unquoted) or false at the end of the data.
     bool next(std::string& item, bool& quoted);
     std::string_view in_;

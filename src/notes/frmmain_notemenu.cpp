@@ -21,8 +21,8 @@ void frmMain::buildNoteMenu() {
         a->setObjectName(QString::fromLatin1(name));
         return a;
     };
-    connect(item(mnuNote, "mNoteRollupdown", QStringLiteral("&Roll Up/Down")),
-            &QAction::triggered, this, [this] { mNoteRollupdown_Click(); });
+    connect(item(mnuNote, "mNoteRollupdown", QStringLiteral("&Roll Up/Down")), &QAction::triggered,
+            this, [this] { mNoteRollupdown_Click(); });
     connect(item(mnuNote, "mnuNoteDelete", QStringLiteral("&Delete")), &QAction::triggered, this,
             [this] { mnuNoteDelete_Click(); });
 

@@ -2,8 +2,6 @@
 
 #include <QFileInfo>
 #include <QFont>
-#include <QPainter>
-#include <QPixmap>
 #include <QTimer>
 
 #include "core/frmmain.h"
@@ -95,9 +93,13 @@ frmNote::frmNote() : platform::Form(Qt::Tool | Qt::FramelessWindowHint) {
     connect(txtNote, &QPlainTextEdit::textChanged, this, [this] { noteChanged(); });
 }
 
-QString frmNote::filePath() const { return frmMain::instance().notePath + u'/' + Id; }
+QString frmNote::filePath() const {
+    return frmMain::instance().notePath + u'/' + Id;
+}
 
-double frmNote::stripHeight() const { return txtNote->FontSize() * 24; }
+double frmNote::stripHeight() const {
+    return txtNote->FontSize() * 24;
+}
 
 void frmNote::GetSettings() {
     ResumeNext step;
@@ -166,7 +168,7 @@ NoteFields frmNote::currentRecord(std::int32_t strip) const {
     step([&] {
         const QString current = txtNote->Text();
         f.text = haveLoadedText_ && current == loadedText_ ? loadedBytes_
-                                                          : platform::toSystemBytes(current);
+                                                           : platform::toSystemBytes(current);
     });
     return f;
 }
@@ -223,7 +225,9 @@ void frmNote::OnLoad() {
     step([&] { GetRandomLabel(); });
 }
 
-void frmNote::OnShown() { watching_ = true; }
+void frmNote::OnShown() {
+    watching_ = true;
+}
 
 void frmNote::OnUnload() {
     watching_ = false;
@@ -244,7 +248,9 @@ void frmNote::OnMouseDown(int button, double, double) {
     noteChanged();
 }
 
-void frmNote::OnMouseMove() { Label1->SetForeColor(kBlue); }
+void frmNote::OnMouseMove() {
+    Label1->SetForeColor(kBlue);
+}
 
 void frmNote::labelClicked() {
     ResumeNext step;
@@ -336,9 +342,8 @@ void frmNote::rollUpSteps() {
 void frmNote::unrollSteps() {
     applyUserSizeLimits();
     ResumeNext step;
-    step([&] {
-        Move(noteLeft, noteTop, clientWidth + frameWidth(), clientHeight + frameHeight());
-    });
+    step(
+        [&] { Move(noteLeft, noteTop, clientWidth + frameWidth(), clientHeight + frameHeight()); });
     step([&] { txtNote->Move(120, 360, clientWidth - 240, clientHeight - 480); });
     step([&] { Label1->show(); });
 }
@@ -347,16 +352,11 @@ void frmNote::GetRandomLabel() {
     platform::randomize();
     // Short enough to sit beside the '?' on a note of the design width.
     static const char* const captions[] = {
-        "Tackbloom: notes that stick",
-        "Larkspur Clipkeeper",
-        "Timeslip: never be late",
-        "Larkspur Deskcalc",
-        "Pagepress: publish fast",
-        "Larkspur Iconsmith",
-        "Folderfox: find it fast",
-        "Larkspur Snapframe",
-        "Wordwell: write better",
-        "Get our free trial downloads",
+        "Tackbloom: notes that stick", "Larkspur Clipkeeper",
+        "Timeslip: never be late",     "Larkspur Deskcalc",
+        "Pagepress: publish fast",     "Larkspur Iconsmith",
+        "Folderfox: find it fast",     "Larkspur Snapframe",
+        "Wordwell: write better",      "Get our free trial downloads",
         "Visit Larkspur Softworks",
     };
     const double r = platform::rnd();

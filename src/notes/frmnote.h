@@ -22,10 +22,10 @@ extern std::int32_t lastNoteLeft;
 extern std::int32_t lastNoteTop;
 
 class frmNote : public platform::Form {
-public:
+  public:
     frmNote();
 
-    QString Id;        // file name in the notes folder; empty once deleted
+    QString Id;         // file name in the notes folder; empty once deleted
     bool mIsUp = false; // rolled up into a strip
 
     void GetSettings();
@@ -53,7 +53,7 @@ public:
     // pauses.
     void noteChanged();
 
-protected:
+  protected:
     void OnLoad() override;
     void OnResize() override;
     void OnUnload() override;
@@ -61,7 +61,7 @@ protected:
     void OnMouseMove() override;
     void OnShown() override;
 
-private:
+  private:
     NoteFields currentRecord(std::int32_t strip) const;
     void writeRecord(const std::string& bytes);
     void autosave();
@@ -86,8 +86,8 @@ private:
     bool haveLoadedText_ = false;
 
     QTimer* autosave_ = nullptr;
-    bool watching_ = false;       // changes are saved once the note is on screen
-    std::string lastWritten_;     // what the file holds, as far as we know
+    bool watching_ = false;   // changes are saved once the note is on screen
+    std::string lastWritten_; // what the file holds, as far as we know
 };
 
 } // namespace tb

@@ -47,7 +47,8 @@ const QCursor& moveCursor() {
             path.lineTo(base - perp * 1.0);
             path.lineTo(c - perp * 1.0);
         };
-        for (QPointF d : {QPointF(1, 0), QPointF(-1, 0), QPointF(0, 1), QPointF(0, -1)}) arrow(d);
+        for (QPointF d : {QPointF(1, 0), QPointF(-1, 0), QPointF(0, 1), QPointF(0, -1)})
+            arrow(d);
         path.setFillRule(Qt::WindingFill);
         p.setPen(QPen(Qt::white, 2.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         p.setBrush(Qt::NoBrush);

@@ -23,9 +23,9 @@ void Shangle::paintEvent(QPaintEvent*) {
     QPainter p(this);
     // The two halves of the grip symbol: light strokes, then dark ones on
     // the same spot.
-    platform::drawSizeGrip(p, rect(), platform::colorFromOle(platform::systemColor(
-                                          platform::Color3DHighlight)),
-                           platform::colorFromOle(platform::systemColor(platform::ColorBtnShadow)));
+    platform::drawSizeGrip(
+        p, rect(), platform::colorFromOle(platform::systemColor(platform::Color3DHighlight)),
+        platform::colorFromOle(platform::systemColor(platform::ColorBtnShadow)));
 }
 
 void Shangle::resizeEvent(QResizeEvent*) {

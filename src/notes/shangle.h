@@ -8,15 +8,15 @@
 namespace tb {
 
 class Shangle : public QWidget, public platform::Placed {
-public:
+  public:
     explicit Shangle(QWidget* parent);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
 
-private:
+  private:
     bool busy_ = false;
 };
 

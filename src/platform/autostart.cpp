@@ -25,12 +25,23 @@ QString desktopExecQuote(const QString& path) {
     QString value;
     for (QChar c : quoted) {
         switch (c.unicode()) {
-        case '\\': value += QStringLiteral("\\\\"); break;
-        case '\n': value += QStringLiteral("\\n"); break;
-        case '\r': value += QStringLiteral("\\r"); break;
-        case '\t': value += QStringLiteral("\\t"); break;
-        case '%': value += QStringLiteral("%%"); break; // field codes start with %
-        default: value += c;
+        case '\\':
+            value += QStringLiteral("\\\\");
+            break;
+        case '\n':
+            value += QStringLiteral("\\n");
+            break;
+        case '\r':
+            value += QStringLiteral("\\r");
+            break;
+        case '\t':
+            value += QStringLiteral("\\t");
+            break;
+        case '%':
+            value += QStringLiteral("%%");
+            break; // field codes start with %
+        default:
+            value += c;
         }
     }
     return value;

@@ -10,7 +10,7 @@
 namespace tb::platform {
 
 template <class T> class KeyedCollection {
-public:
+  public:
     // Fails (and changes nothing) when the key is already present.
     void Add(T item, const QString& key) {
         if (find(key) >= 0) throw RuntimeError(457); // key already associated
@@ -34,7 +34,7 @@ public:
     bool Contains(const QString& key) const { return find(key) >= 0; }
     int Count() const { return static_cast<int>(entries_.size()); }
 
-private:
+  private:
     int find(const QString& key) const {
         for (std::size_t i = 0; i < entries_.size(); ++i)
             if (entries_[i].key.compare(key, Qt::CaseInsensitive) == 0) return static_cast<int>(i);

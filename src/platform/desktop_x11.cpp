@@ -4,9 +4,9 @@
 #include <QWidget>
 
 #ifdef TB_HAVE_XCB
-#include <xcb/xcb.h>
 #include <cstdlib>
 #include <cstring>
+#include <xcb/xcb.h>
 #endif
 
 namespace tb::platform::desktop {
@@ -20,9 +20,8 @@ xcb_connection_t* connection() {
 }
 
 xcb_atom_t atom(xcb_connection_t* c, const char* name) {
-    xcb_intern_atom_reply_t* r =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(strlen(name)), name),
-                              nullptr);
+    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 0, static_cast<uint16_t>(strlen(name)), name), nullptr);
     if (!r) return XCB_ATOM_NONE;
     const xcb_atom_t a = r->atom;
     free(r);
@@ -61,7 +60,9 @@ void keepOutOfTaskbar(QWidget* window) {
 
 #else
 
-std::optional<unsigned> mouseButtons() { return std::nullopt; }
+std::optional<unsigned> mouseButtons() {
+    return std::nullopt;
+}
 void keepOutOfTaskbar(QWidget*) {}
 
 #endif

@@ -5,10 +5,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
+#include <vector>
 
 #include "platform/onerror.h"
-
-#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -37,7 +36,8 @@ bool wildcardMatch(const QString& pattern, const QString& name) {
             return false;
         }
     }
-    while (p < pattern.size() && pattern[p] == u'*') ++p;
+    while (p < pattern.size() && pattern[p] == u'*')
+        ++p;
     return p == pattern.size();
 }
 
@@ -147,7 +147,7 @@ bool stageInBatch(const QString& path, const std::string& bytes) {
 void finishBatch() {
 #ifdef Q_OS_UNIX
     if (g_pending.empty()) return;
-    // One flush makes every staged file durable before any replaces its note.
+        // One flush makes every staged file durable before any replaces its note.
 #ifdef __linux__
     const QByteArray first =
         QFile::encodeName(QFileInfo(QFile::decodeName(g_pending.front().target)).absolutePath());
@@ -172,8 +172,8 @@ void finishBatch() {
             ::unlink(p.temporary.constData());
             continue;
         }
-        const QByteArray folder = QFile::encodeName(
-            QFileInfo(QFile::decodeName(p.target)).absolutePath());
+        const QByteArray folder =
+            QFile::encodeName(QFileInfo(QFile::decodeName(p.target)).absolutePath());
         if (std::find(folders.begin(), folders.end(), folder) == folders.end())
             folders.push_back(folder);
     }
@@ -191,7 +191,9 @@ void finishBatch() {
 
 } // namespace
 
-SaveBatch::SaveBatch() { ++g_batchDepth; }
+SaveBatch::SaveBatch() {
+    ++g_batchDepth;
+}
 
 SaveBatch::~SaveBatch() {
     if (--g_batchDepth == 0) finishBatch();

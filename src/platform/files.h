@@ -15,13 +15,13 @@ enum DirAttributes { Normal = 0, Directory = 16 };
 // for folders too; hidden files never. The names come sorted without regard
 // to case, so every start sees the same order.
 class DirListing {
-public:
+  public:
     // pattern: a folder path followed by a name pattern, e.g. ".../Notes/*.txt",
     // or a plain path, which names that one entry if it exists.
     QString First(const QString& pattern, int attributes = Normal);
     QString Next();
 
-private:
+  private:
     QStringList names_;
     int next_ = 0;
 };
@@ -42,7 +42,7 @@ bool writeFileAtomically(const QString& path, const std::string& bytes);
 // two disk flushes instead of two per file, and each file is still either
 // its old or its new content whatever happens.
 class SaveBatch {
-public:
+  public:
     SaveBatch();
     ~SaveBatch();
     SaveBatch(const SaveBatch&) = delete;

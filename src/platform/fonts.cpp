@@ -15,19 +15,20 @@ namespace {
 // Desktops without Marlett can still have a free compatible font installed
 // by the distribution, outside fontconfig's search path.
 std::optional<QFont> marlett() {
-    static const std::optional<QFont>& font = *new std::optional<QFont>([]() -> std::optional<QFont> {
-        if (!QFontDatabase::families().contains(QStringLiteral("Marlett"))) {
-            for (const char* path : {"/usr/share/wine/fonts/marlett.ttf",
-                                     "/usr/share/fonts/truetype/wine/marlett.ttf"}) {
-                if (QFontDatabase::addApplicationFont(QString::fromUtf8(path)) >= 0) break;
+    static const std::optional<QFont>& font =
+        *new std::optional<QFont>([]() -> std::optional<QFont> {
+            if (!QFontDatabase::families().contains(QStringLiteral("Marlett"))) {
+                for (const char* path : {"/usr/share/wine/fonts/marlett.ttf",
+                                         "/usr/share/fonts/truetype/wine/marlett.ttf"}) {
+                    if (QFontDatabase::addApplicationFont(QString::fromUtf8(path)) >= 0) break;
+                }
             }
-        }
-        if (!QFontDatabase::families().contains(QStringLiteral("Marlett"))) return std::nullopt;
-        QFont f(QStringLiteral("Marlett"));
-        f.setPointSizeF(12);
-        f.setWeight(QFont::Medium);
-        return f;
-    }());
+            if (!QFontDatabase::families().contains(QStringLiteral("Marlett"))) return std::nullopt;
+            QFont f(QStringLiteral("Marlett"));
+            f.setPointSizeF(12);
+            f.setWeight(QFont::Medium);
+            return f;
+        }());
     return font;
 }
 

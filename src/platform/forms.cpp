@@ -2,9 +2,9 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
-#include <QWindow>
 #include <QResizeEvent>
 #include <QTimer>
+#include <QWindow>
 #include <cmath>
 
 #include "platform/onerror.h"
@@ -17,7 +17,9 @@ namespace {
 
 int g_loadedForms = 0;
 
-int toPixels(double twips, double tpp) { return static_cast<int>(std::nearbyint(twips / tpp)); }
+int toPixels(double twips, double tpp) {
+    return static_cast<int>(std::nearbyint(twips / tpp));
+}
 
 void setTextColor(QWidget* w, QPalette::ColorRole role, std::int32_t ole) {
     const QColor c = colorFromOle(ole); // throws for an invalid value: nothing changes
@@ -44,10 +46,18 @@ double TwipGeometry::read(const Axis& a, int px, double tpp) {
     return a.px == px ? a.twips : px * tpp;
 }
 
-double TwipGeometry::Left() const { return read(left_, w_->x(), twipsPerPixelX()); }
-double TwipGeometry::Top() const { return read(top_, w_->y(), twipsPerPixelY()); }
-double TwipGeometry::Width() const { return read(width_, w_->width(), twipsPerPixelX()); }
-double TwipGeometry::Height() const { return read(height_, w_->height(), twipsPerPixelY()); }
+double TwipGeometry::Left() const {
+    return read(left_, w_->x(), twipsPerPixelX());
+}
+double TwipGeometry::Top() const {
+    return read(top_, w_->y(), twipsPerPixelY());
+}
+double TwipGeometry::Width() const {
+    return read(width_, w_->width(), twipsPerPixelX());
+}
+double TwipGeometry::Height() const {
+    return read(height_, w_->height(), twipsPerPixelY());
+}
 
 void TwipGeometry::Apply(std::optional<double> left, std::optional<double> top,
                          std::optional<double> width, std::optional<double> height) {
@@ -78,10 +88,14 @@ Form::Form(Qt::WindowFlags flags) : QWidget(nullptr, flags), geom_(this) {
 
 int buttonCode(Qt::MouseButton b) {
     switch (b) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 4;
-    default: return 0;
+    case Qt::LeftButton:
+        return 1;
+    case Qt::RightButton:
+        return 2;
+    case Qt::MiddleButton:
+        return 4;
+    default:
+        return 0;
     }
 }
 
@@ -97,13 +111,17 @@ void Form::mouseMoveEvent(QMouseEvent* e) {
 }
 
 // Clicks are a press and a release on the same control.
-void Image::mousePressEvent(QMouseEvent* e) { e->accept(); }
+void Image::mousePressEvent(QMouseEvent* e) {
+    e->accept();
+}
 void Image::mouseReleaseEvent(QMouseEvent* e) {
     e->accept();
     if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && onClick)
         onClick();
 }
-void Label::mousePressEvent(QMouseEvent* e) { e->accept(); }
+void Label::mousePressEvent(QMouseEvent* e) {
+    e->accept();
+}
 void Label::mouseReleaseEvent(QMouseEvent* e) {
     e->accept();
     if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && onClick)
@@ -118,7 +136,9 @@ Form::~Form() {
     if (loaded_) --g_loadedForms;
 }
 
-int Form::loadedCount() { return g_loadedForms; }
+int Form::loadedCount() {
+    return g_loadedForms;
+}
 
 void Form::Load() {
     if (loaded_) return;
@@ -142,7 +162,9 @@ void Form::Show() {
     }
 }
 
-void Form::Hide() { hide(); }
+void Form::Hide() {
+    hide();
+}
 
 void Form::Unload() {
     if (!loaded_) return;
@@ -164,8 +186,8 @@ void Form::Move(double left, std::optional<double> top, std::optional<double> wi
     apply(left, top, width, height);
 }
 
-void Form::apply(std::optional<double> left, std::optional<double> top,
-                 std::optional<double> width, std::optional<double> height) {
+void Form::apply(std::optional<double> left, std::optional<double> top, std::optional<double> width,
+                 std::optional<double> height) {
     const QSize before = size();
     const double widthBefore = Width(), heightBefore = Height();
     ++programmatic_;
@@ -182,8 +204,7 @@ void Form::apply(std::optional<double> left, std::optional<double> top,
         raiseResize();
 }
 
-void Form::SetUserSizeLimits(double minWidth, double minHeight, double maxWidth,
-                             double maxHeight) {
+void Form::SetUserSizeLimits(double minWidth, double minHeight, double maxWidth, double maxHeight) {
     QWindow* native = windowHandle();
     if (!native) return;
     const double tx = twipsPerPixelX(), ty = twipsPerPixelY();
@@ -238,7 +259,9 @@ void TextBox::SetText(const QString& text) {
     setPlainText(t);
 }
 
-double TextBox::FontSize() const { return font().pointSizeF(); }
+double TextBox::FontSize() const {
+    return font().pointSizeF();
+}
 
 void TextBox::SetFontSize(double points) {
     if (!(points > 0) || points > 2048) throw RuntimeError(ErrInvalidProperty);

@@ -18,17 +18,17 @@ namespace tb::platform {
 // back exactly as set for as long as the widget keeps the pixels it was given;
 // a size or place changed from outside reads as pixels × twips per pixel.
 class TwipGeometry {
-public:
+  public:
     explicit TwipGeometry(QWidget* widget) : w_(widget) {}
     double Left() const;
     double Top() const;
     double Width() const;
     double Height() const;
     // Sets what is given. A negative width or height fails as a whole.
-    void Apply(std::optional<double> left, std::optional<double> top,
-               std::optional<double> width, std::optional<double> height);
+    void Apply(std::optional<double> left, std::optional<double> top, std::optional<double> width,
+               std::optional<double> height);
 
-private:
+  private:
     struct Axis {
         double twips = 0;
         int px = INT_MIN;
@@ -43,7 +43,7 @@ void syncNativeGeometry(QWidget* window);
 
 // The placement interface every control shares.
 class Placed {
-public:
+  public:
     explicit Placed(QWidget* self) : geom_(self) {}
     double Left() const { return geom_.Left(); }
     double Top() const { return geom_.Top(); }
@@ -56,19 +56,19 @@ public:
     void SetWidth(double w) { geom_.Apply({}, {}, w, {}); }
     void SetHeight(double h) { geom_.Apply({}, {}, {}, h); }
 
-protected:
+  protected:
     TwipGeometry geom_;
 };
 
 enum class WindowState { Normal, Minimized };
 
 class Form : public QWidget {
-public:
+  public:
     explicit Form(Qt::WindowFlags flags = {});
     ~Form() override;
 
-    void Load();   // raises OnLoad once; nothing if already loaded
-    void Show();   // loads first if needed; the first showing raises Resize
+    void Load(); // raises OnLoad once; nothing if already loaded
+    void Show(); // loads first if needed; the first showing raises Resize
     void Hide();
     void Unload(); // raises OnUnload, then the window goes away
     bool IsLoaded() const { return loaded_; }
@@ -99,7 +99,7 @@ public:
     // Forms loaded right now; the program ends when none is left.
     static int loadedCount();
 
-protected:
+  protected:
     virtual void OnLoad() {}
     virtual void OnResize() {}
     virtual void OnUnload() {}
@@ -113,9 +113,9 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
 
-private:
-    void apply(std::optional<double> left, std::optional<double> top,
-               std::optional<double> width, std::optional<double> height);
+  private:
+    void apply(std::optional<double> left, std::optional<double> top, std::optional<double> width,
+               std::optional<double> height);
     void raiseResize();
     TwipGeometry geom_;
     bool loaded_ = false;
@@ -127,7 +127,7 @@ private:
 
 // A borderless multi-line text box. Line breaks are CR LF to the program.
 class TextBox : public QPlainTextEdit, public Placed {
-public:
+  public:
     explicit TextBox(QWidget* parent);
     QString Text() const;
     void SetText(const QString& text);
@@ -140,16 +140,16 @@ public:
     void SetToolTipText(const QString& t) { setToolTip(t); }
     std::function<void()> onMouseMove;
 
-protected:
+  protected:
     bool viewportEvent(QEvent* e) override;
 
-private:
+  private:
     std::int32_t foreColor_ = 0;
 };
 
 // A label whose width and height follow its caption, on one line.
 class Label : public QLabel, public Placed {
-public:
+  public:
     explicit Label(QWidget* parent);
     QString Caption() const { return text(); }
     void SetCaption(const QString& c);
@@ -158,22 +158,22 @@ public:
     std::function<void()> onClick;
     std::function<void()> onMouseMove;
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
 
-private:
+  private:
     std::int32_t foreColor_ = 0;
 };
 
 // A picture.
 class Image : public QLabel, public Placed {
-public:
+  public:
     explicit Image(QWidget* parent) : QLabel(parent), Placed(this) {}
     std::function<void()> onClick;
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
 };

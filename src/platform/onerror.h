@@ -31,7 +31,7 @@ void clearError();
 void setLastError(int number);
 
 class ResumeNext {
-public:
+  public:
     // Runs one step; returns false when it failed.
     template <class Step> bool operator()(Step&& step) const noexcept {
         try {

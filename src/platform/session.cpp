@@ -38,7 +38,8 @@ void onShutdownRequest(std::function<void()> shutdown) {
         sa.sa_handler = onSignal;
         sigemptyset(&sa.sa_mask);
         sa.sa_flags = SA_RESTART;
-        for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaction(sig, &sa, nullptr);
+        for (int sig : {SIGTERM, SIGINT, SIGHUP})
+            sigaction(sig, &sa, nullptr);
     }
 #endif
     auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());

@@ -28,17 +28,23 @@ std::map<std::pair<HWND, std::uint32_t>, TrayEntry>& trayIcons() {
 
 QString tipOf(const NOTIFYICONDATAA& d) {
     std::size_t n = 0;
-    while (n < sizeof d.szTip && d.szTip[n] != '\0') ++n;
+    while (n < sizeof d.szTip && d.szTip[n] != '\0')
+        ++n;
     return fromSystemBytes(std::string(d.szTip, n));
 }
 
 UINT mouseMessageFor(QSystemTrayIcon::ActivationReason reason) {
     switch (reason) {
-    case QSystemTrayIcon::Trigger: return WM_LBUTTONDOWN;
-    case QSystemTrayIcon::Context: return WM_RBUTTONDOWN;
-    case QSystemTrayIcon::DoubleClick: return WM_LBUTTONDBLCLK;
-    case QSystemTrayIcon::MiddleClick: return WM_MBUTTONDOWN;
-    default: return 0;
+    case QSystemTrayIcon::Trigger:
+        return WM_LBUTTONDOWN;
+    case QSystemTrayIcon::Context:
+        return WM_RBUTTONDOWN;
+    case QSystemTrayIcon::DoubleClick:
+        return WM_LBUTTONDBLCLK;
+    case QSystemTrayIcon::MiddleClick:
+        return WM_MBUTTONDOWN;
+    default:
+        return 0;
     }
 }
 
@@ -68,7 +74,9 @@ NotifyIconHook& hook() {
 }
 } // namespace
 
-void setNotifyIconHook(NotifyIconHook h) { hook() = std::move(h); }
+void setNotifyIconHook(NotifyIconHook h) {
+    hook() = std::move(h);
+}
 
 bool Shell_NotifyIconA(std::uint32_t message, const NOTIFYICONDATAA* data) {
     if (!data || data->cbSize != sizeof(NOTIFYICONDATAA)) return false;

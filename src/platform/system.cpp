@@ -16,7 +16,9 @@
 
 namespace tb::platform {
 
-QString programDirectory() { return QCoreApplication::applicationDirPath(); }
+QString programDirectory() {
+    return QCoreApplication::applicationDirPath();
+}
 
 bool isWritableDirectory(const QString& path) {
     // Permission bits do not tell about read-only mounts; try it.
@@ -35,8 +37,12 @@ static double logicalDpi(bool x) {
     return dpi > 0 ? dpi : 96.0;
 }
 
-double twipsPerPixelX() { return 1440.0 / logicalDpi(true); }
-double twipsPerPixelY() { return 1440.0 / logicalDpi(false); }
+double twipsPerPixelX() {
+    return 1440.0 / logicalDpi(true);
+}
+double twipsPerPixelY() {
+    return 1440.0 / logicalDpi(false);
+}
 
 double screenWidthTwips() {
     QScreen* s = QGuiApplication::primaryScreen();
@@ -48,7 +54,9 @@ double screenHeightTwips() {
     return s ? s->geometry().height() * twipsPerPixelY() : 0.0;
 }
 
-void doEvents() { QCoreApplication::processEvents(); }
+void doEvents() {
+    QCoreApplication::processEvents();
+}
 
 namespace {
 std::mt19937_64& generator() {
@@ -63,13 +71,17 @@ void randomize() {
         static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
 }
 
-double rnd() { return std::uniform_real_distribution<double>(0.0, 1.0)(generator()); }
+double rnd() {
+    return std::uniform_real_distribution<double>(0.0, 1.0)(generator());
+}
 
 QString fromSystemBytes(const std::string& bytes) {
     return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
-std::string toSystemBytes(const QString& text) { return text.toLocal8Bit().toStdString(); }
+std::string toSystemBytes(const QString& text) {
+    return text.toLocal8Bit().toStdString();
+}
 
 QColor colorFromOle(std::int32_t ole) {
     const auto v = static_cast<std::uint32_t>(ole);
@@ -82,18 +94,30 @@ QColor colorFromOle(std::int32_t ole) {
         QPalette::ColorGroup group;
         R role;
     } map[] = {
-        {0, QPalette::Active, R::Button},           {1, QPalette::Active, R::Window},
-        {2, QPalette::Active, R::Highlight},        {3, QPalette::Inactive, R::Highlight},
-        {4, QPalette::Active, R::Window},           {5, QPalette::Active, R::Base},
-        {6, QPalette::Active, R::Shadow},           {7, QPalette::Active, R::WindowText},
-        {8, QPalette::Active, R::Text},             {9, QPalette::Active, R::HighlightedText},
-        {10, QPalette::Active, R::Mid},             {11, QPalette::Inactive, R::Mid},
-        {12, QPalette::Active, R::Dark},            {13, QPalette::Active, R::Highlight},
-        {14, QPalette::Active, R::HighlightedText}, {15, QPalette::Active, R::Button},
-        {16, QPalette::Active, R::Dark},            {17, QPalette::Disabled, R::Text},
-        {18, QPalette::Active, R::ButtonText},      {19, QPalette::Inactive, R::HighlightedText},
-        {20, QPalette::Active, R::Light},           {21, QPalette::Active, R::Shadow},
-        {22, QPalette::Active, R::Midlight},        {23, QPalette::Active, R::ToolTipText},
+        {0, QPalette::Active, R::Button},
+        {1, QPalette::Active, R::Window},
+        {2, QPalette::Active, R::Highlight},
+        {3, QPalette::Inactive, R::Highlight},
+        {4, QPalette::Active, R::Window},
+        {5, QPalette::Active, R::Base},
+        {6, QPalette::Active, R::Shadow},
+        {7, QPalette::Active, R::WindowText},
+        {8, QPalette::Active, R::Text},
+        {9, QPalette::Active, R::HighlightedText},
+        {10, QPalette::Active, R::Mid},
+        {11, QPalette::Inactive, R::Mid},
+        {12, QPalette::Active, R::Dark},
+        {13, QPalette::Active, R::Highlight},
+        {14, QPalette::Active, R::HighlightedText},
+        {15, QPalette::Active, R::Button},
+        {16, QPalette::Active, R::Dark},
+        {17, QPalette::Disabled, R::Text},
+        {18, QPalette::Active, R::ButtonText},
+        {19, QPalette::Inactive, R::HighlightedText},
+        {20, QPalette::Active, R::Light},
+        {21, QPalette::Active, R::Shadow},
+        {22, QPalette::Active, R::Midlight},
+        {23, QPalette::Active, R::ToolTipText},
         {24, QPalette::Active, R::ToolTipBase},
     };
     const int index = static_cast<int>(v & 0xFFu);

@@ -53,10 +53,10 @@ std::map<HMENU, MenuData>& menus() {
 // Where the button that starts a drag went down; the cursor may have moved
 // on since.
 class PressTracker : public QObject {
-public:
+  public:
     QPoint last = QCursor::pos();
 
-protected:
+  protected:
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::MouseButtonPress)
             last = static_cast<QMouseEvent*>(e)->globalPosition().toPoint();
@@ -66,12 +66,14 @@ protected:
 
 PressTracker* g_pressTracker = nullptr;
 
-QPoint lastPressPosition() { return g_pressTracker ? g_pressTracker->last : QCursor::pos(); }
+QPoint lastPressPosition() {
+    return g_pressTracker ? g_pressTracker->last : QCursor::pos();
+}
 
 // Moves or sizes a window with the mouse until the button is released, for
 // desktops whose window manager cannot do it (or where there is none).
 class OwnDragLoop : public QObject {
-public:
+  public:
     OwnDragLoop(QWidget* w, bool sizing)
         : w_(w), sizing_(sizing), start_(lastPressPosition()), startPos_(w->pos()),
           startSize_(w->size()) {}
@@ -84,7 +86,7 @@ public:
         qApp->removeEventFilter(this);
     }
 
-protected:
+  protected:
     bool eventFilter(QObject*, QEvent* e) override {
         switch (e->type()) {
         case QEvent::MouseMove: {
@@ -109,7 +111,7 @@ protected:
         return false;
     }
 
-private:
+  private:
     QPointer<QWidget> w_;
     bool sizing_;
     QPoint start_, startPos_;
@@ -140,7 +142,8 @@ bool systemDragLoop(QWidget* w, bool sizing) {
     // configure reach us.
     QElapsedTimer settle;
     settle.start();
-    while (settle.elapsed() < 80) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (settle.elapsed() < 80)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return true;
 }
 
@@ -294,10 +297,12 @@ bool TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
     return true;
 }
 
-bool DestroyMenu(HMENU menu) { return menus().erase(menu) > 0; }
+bool DestroyMenu(HMENU menu) {
+    return menus().erase(menu) > 0;
+}
 
-std::intptr_t ShellExecuteA(HWND, const QString& operation, const QString& file,
-                            const QString&, const QString&, int) {
+std::intptr_t ShellExecuteA(HWND, const QString& operation, const QString& file, const QString&,
+                            const QString&, int) {
     const QUrl url(file, QUrl::StrictMode);
     // Only web pages: nothing handed over here may start a program.
     if (operation.compare(QStringLiteral("open"), Qt::CaseInsensitive) != 0 || !url.isValid() ||

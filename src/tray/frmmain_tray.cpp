@@ -24,8 +24,12 @@ constexpr UINT ID_EXIT = 8195;
 void frmMain::MakeTray() {
     ResumeNext step;
     step([&] { trayMenu = CreatePopupMenu(); });
-    step([&] { AppendMenuA(trayMenu, MF_STRING, ID_ROLL_NOTES, QStringLiteral("&Roll Up/Down Notes")); });
-    step([&] { AppendMenuA(trayMenu, MF_STRING, ID_SHOWHIDE_NOTES, QStringLiteral("&Show/Hide Notes")); });
+    step([&] {
+        AppendMenuA(trayMenu, MF_STRING, ID_ROLL_NOTES, QStringLiteral("&Roll Up/Down Notes"));
+    });
+    step([&] {
+        AppendMenuA(trayMenu, MF_STRING, ID_SHOWHIDE_NOTES, QStringLiteral("&Show/Hide Notes"));
+    });
     step([&] { AppendMenuA(trayMenu, MF_STRING, ID_ADD_NOTE, QStringLiteral("&Add Note")); });
     step([&] { AppendMenuA(trayMenu, MF_SEPARATOR, ID_ROLL_NOTES, QString()); });
     step([&] { AppendMenuA(trayMenu, MF_STRING, ID_EXIT, QStringLiteral("&Exit")); });
@@ -33,7 +37,8 @@ void frmMain::MakeTray() {
     trayBuilt = true;
     mainShown = false;
     step([&] {
-        if (!icon) icon = std::make_shared<Picture>(Picture{Picture::Icon, iconHandle(programIcon())});
+        if (!icon)
+            icon = std::make_shared<Picture>(Picture{Picture::Icon, iconHandle(programIcon())});
         setWindowIcon(programIcon());
     });
     step([&] { IconEvent = std::make_unique<SysTray>(hwndOf(this), this); });
@@ -113,8 +118,8 @@ void frmMain::IconEvent_MenuClick(std::int16_t index) {
             // takes the next free second, so no two notes share a file.
             double day = nowAsDayCount();
             id = noteIdFor(day);
-            for (int tries = 0; tries < 100000 &&
-                                (notes.Contains(id) || QFileInfo::exists(notePath + u'/' + id));
+            for (int tries = 0;
+                 tries < 100000 && (notes.Contains(id) || QFileInfo::exists(notePath + u'/' + id));
                  ++tries) {
                 day += 1.0 / 86400;
                 id = noteIdFor(day);
@@ -142,7 +147,8 @@ QString noteIdFor(double dayCount) {
     QString s = QString::fromLatin1(buf, r.ptr - buf);
     const qsizetype dot = s.indexOf(u'.');
     if (dot >= 0) {
-        while (s.endsWith(u'0')) s.chop(1);
+        while (s.endsWith(u'0'))
+            s.chop(1);
         if (s.endsWith(u'.')) s.chop(1);
     }
     s.replace(u'.', QLocale::system().decimalPoint());

@@ -13,7 +13,9 @@ using namespace platform;
 WNDPROC oldWndProc = nullptr;
 SysTray* trayObjectPtr = nullptr;
 
-QString defaultTrayTip() { return QString::fromUtf8(vendor::defaultTip); }
+QString defaultTrayTip() {
+    return QString::fromUtf8(vendor::defaultTip);
+}
 
 std::int16_t HiWord(std::int32_t value) {
     return static_cast<std::int16_t>((static_cast<std::uint32_t>(value) >> 16) & 0xFFFFu);
@@ -136,18 +138,35 @@ void SysTray::SetTrayIcon(PictureRef Icon) {
     iconPicture = Icon;
 }
 
-void SysTray::RaiseMenuClick(std::int16_t index) { holder_->IconEvent_MenuClick(index); }
+void SysTray::RaiseMenuClick(std::int16_t index) {
+    holder_->IconEvent_MenuClick(index);
+}
 
 void SysTray::DispatchMouseMessage(std::int32_t mouseMessage, std::int32_t Id) {
     switch (mouseMessage) {
-    case WM_MOUSEMOVE: holder_->IconEvent_MouseMove(Id); break;
-    case WM_LBUTTONDOWN: holder_->IconEvent_MouseDown(1, Id); break;
-    case WM_LBUTTONUP: holder_->IconEvent_MouseUp(1, Id); break;
-    case WM_LBUTTONDBLCLK: holder_->IconEvent_MouseDblClick(1, Id); break;
-    case WM_RBUTTONDOWN: holder_->IconEvent_MouseDown(2, Id); break;
-    case WM_RBUTTONUP: holder_->IconEvent_MouseUp(2, Id); break;
-    case WM_RBUTTONDBLCLK: holder_->IconEvent_MouseDblClick(2, Id); break;
-    default: break;
+    case WM_MOUSEMOVE:
+        holder_->IconEvent_MouseMove(Id);
+        break;
+    case WM_LBUTTONDOWN:
+        holder_->IconEvent_MouseDown(1, Id);
+        break;
+    case WM_LBUTTONUP:
+        holder_->IconEvent_MouseUp(1, Id);
+        break;
+    case WM_LBUTTONDBLCLK:
+        holder_->IconEvent_MouseDblClick(1, Id);
+        break;
+    case WM_RBUTTONDOWN:
+        holder_->IconEvent_MouseDown(2, Id);
+        break;
+    case WM_RBUTTONUP:
+        holder_->IconEvent_MouseUp(2, Id);
+        break;
+    case WM_RBUTTONDBLCLK:
+        holder_->IconEvent_MouseDblClick(2, Id);
+        break;
+    default:
+        break;
     }
 }
 

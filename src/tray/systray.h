@@ -14,7 +14,7 @@ inline constexpr platform::UINT TRAY_CALLBACK_MESSAGE = platform::WM_USER + 101;
 
 // What the holder of a SysTray hears.
 class SysTrayEvents {
-public:
+  public:
     virtual ~SysTrayEvents() = default;
     virtual void IconEvent_MouseMove(std::int32_t /*Id*/) {}
     virtual void IconEvent_MouseDown(std::int16_t /*Button*/, std::int32_t /*Id*/) {}
@@ -24,7 +24,7 @@ public:
 };
 
 class SysTray {
-public:
+  public:
     // ownerWnd receives the icon's messages and is subclassed while the icon
     // is shown; events go to `holder`.
     SysTray(platform::HWND owner, SysTrayEvents* holder);
@@ -46,7 +46,7 @@ public:
     void RaiseMenuClick(std::int16_t index);
     void DispatchMouseMessage(std::int32_t mouseMessage, std::int32_t Id);
 
-private:
+  private:
     void AddIcon(platform::HWND hwnd, std::uint32_t id, const QString& tip,
                  platform::PictureRef picture);
     void DeleteIcon(platform::HWND hwnd, std::uint32_t id);

@@ -17,7 +17,8 @@ QIcon programIcon() {
         p.setBrush(QColor(0xFF, 0xFF, 0x00));
         p.drawRect(3, 6, 25, 23);
         p.setPen(QPen(QColor(0x80, 0x80, 0x00), 1));
-        for (int y = 14; y <= 24; y += 5) p.drawLine(7, y, 24, y);
+        for (int y = 14; y <= 24; y += 5)
+            p.drawLine(7, y, 24, y);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(Qt::black, 1));
         p.setBrush(QColor(0xFF, 0x00, 0x00));

@@ -16,13 +16,14 @@ using namespace tb::platform;
 namespace {
 
 class TrayMain : public tb::frmMain {
-protected:
+  protected:
     void OnLoad() override { MakeTray(); }
 };
 
 QByteArray waitForFile(const QString& path) {
     QFile f(path);
-    for (int i = 0; i < 100 && !f.exists(); ++i) QTest::qWait(50);
+    for (int i = 0; i < 100 && !f.exists(); ++i)
+        QTest::qWait(50);
     if (!f.open(QIODevice::ReadOnly)) return {};
     return f.readAll().trimmed();
 }
@@ -35,7 +36,7 @@ class TestBrowser : public QObject {
     QString record_;
     TrayMain* main_ = nullptr;
 
-private slots:
+  private slots:
     void initTestCase() {
         if (!QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
             QSKIP("xdg-open is installed: the desktop, not $BROWSER, picks the browser here");

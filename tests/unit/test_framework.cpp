@@ -23,14 +23,15 @@ void touch(const QString& path, const QByteArray& content = "x") {
 QStringList listAll(const QString& pattern, int attributes = Normal) {
     DirListing l;
     QStringList out;
-    for (QString n = l.First(pattern, attributes); !n.isEmpty(); n = l.Next()) out << n;
+    for (QString n = l.First(pattern, attributes); !n.isEmpty(); n = l.Next())
+        out << n;
     return out;
 }
 } // namespace
 
 class TestFramework : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void collection() {
         KeyedCollection<int> c;
         c.Add(1, "a.txt");
@@ -65,7 +66,8 @@ private slots:
         // Ordinary visible files matching without regard to case, sorted the same way.
         QCOMPARE(listAll(d + "/*.txt"), QStringList({"A.txt", "b.txt", "c.TXT"}));
         // With the directory attribute, folders join in; hidden ones never.
-        QCOMPARE(listAll(d + "/*.txt", Directory), QStringList({"A.txt", "b.txt", "c.TXT", "folder.txt"}));
+        QCOMPARE(listAll(d + "/*.txt", Directory),
+                 QStringList({"A.txt", "b.txt", "c.TXT", "folder.txt"}));
         // A plain path names that one entry, a folder only with the attribute.
         QCOMPARE(listAll(d + "/folder.txt", Directory), QStringList({"folder.txt"}));
         QCOMPARE(listAll(d + "/folder.txt"), QStringList());
@@ -88,13 +90,20 @@ private slots:
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("matches");
-        QTest::newRow("star") << "*.txt" << "note.txt" << true;
-        QTest::newRow("case") << "*.txt" << "NOTE.TXT" << true;
-        QTest::newRow("only the extension") << "*.txt" << ".txt" << true;
-        QTest::newRow("longer extension") << "*.txt" << "a.txtx" << false;
-        QTest::newRow("two dots") << "*.txt" << "a.b.txt" << true;
-        QTest::newRow("question mark") << "?.txt" << "ab.txt" << false;
-        QTest::newRow("backtracking") << "*a*b" << "xaxxab" << true;
+        QTest::newRow("star") << "*.txt"
+                              << "note.txt" << true;
+        QTest::newRow("case") << "*.txt"
+                              << "NOTE.TXT" << true;
+        QTest::newRow("only the extension") << "*.txt"
+                                            << ".txt" << true;
+        QTest::newRow("longer extension") << "*.txt"
+                                          << "a.txtx" << false;
+        QTest::newRow("two dots") << "*.txt"
+                                  << "a.b.txt" << true;
+        QTest::newRow("question mark") << "?.txt"
+                                       << "ab.txt" << false;
+        QTest::newRow("backtracking") << "*a*b"
+                                      << "xaxxab" << true;
     }
     void wildcards() {
         QFETCH(QString, pattern);

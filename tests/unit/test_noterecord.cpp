@@ -25,9 +25,13 @@ NoteFields fields(int top, int left, int h, int w, std::string text, int font, i
 }
 
 // Values no read would produce, to see which destinations a read left alone.
-NoteFields sentinel() { return fields(-11, -12, -13, -14, "untouched", -15, -16, true, -17); }
+NoteFields sentinel() {
+    return fields(-11, -12, -13, -14, "untouched", -15, -16, true, -17);
+}
 
-QByteArray bytes(const std::string& s) { return QByteArray(s.data(), qsizetype(s.size())); }
+QByteArray bytes(const std::string& s) {
+    return QByteArray(s.data(), qsizetype(s.size()));
+}
 
 void compare(const NoteFields& actual, const NoteFields& expected) {
     QCOMPARE(actual.noteTop, expected.noteTop);
@@ -45,7 +49,7 @@ void compare(const NoteFields& actual, const NoteFields& expected) {
 
 class TestNoteRecord : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void write_data() {
         QTest::addColumn<NoteFields>("note");
         QTest::addColumn<QByteArray>("expected");
@@ -106,7 +110,8 @@ private slots:
             << QByteArray("2147483648,-2147483649,1e300,4,\"x\",5,6,#TRUE#,99999999999\r\n") << 9
             << fields(0, 0, 0, 4, "x", 5, 6, true, 0);
         QTest::newRow("a Boolean in neither form reads as false")
-            << QByteArray("1,2,3,4,\"x\",5,6,yes,7\r\n") << 9 << fields(1, 2, 3, 4, "x", 5, 6, false, 7);
+            << QByteArray("1,2,3,4,\"x\",5,6,yes,7\r\n") << 9
+            << fields(1, 2, 3, 4, "x", 5, 6, false, 7);
         QTest::newRow("doubled quotes read as one")
             << QByteArray("1,2,3,4,\"say \"\"hi\"\"\",5,6,#FALSE#,7\r\n") << 9
             << fields(1, 2, 3, 4, "say \"hi\"", 5, 6, false, 7);
@@ -169,7 +174,8 @@ private slots:
     void anyTextRoundTrips() {
         // Every byte value, quotes and line breaks included, comes back.
         std::string all;
-        for (int i = 0; i < 256; ++i) all += static_cast<char>(i);
+        for (int i = 0; i < 256; ++i)
+            all += static_cast<char>(i);
         for (const std::string& text : {all, std::string("\"\"\""), std::string("\""),
                                         std::string("a\"\r\n\"b"), std::string(",\r\n,")}) {
             NoteFields f = fields(1, 2, 3, 4, text, 5, 6, true, 7);

@@ -22,8 +22,8 @@ namespace tbtest {
 inline const QByteArray kNoFile = "<no file>";
 
 // One complete note record as the program writes it.
-inline QByteArray record(int top, int left, int height, int width, const QByteArray& text,
-                         int font, int colour, bool up, int strip) {
+inline QByteArray record(int top, int left, int height, int width, const QByteArray& text, int font,
+                         int colour, bool up, int strip) {
     return QByteArray::number(top) + ',' + QByteArray::number(left) + ',' +
            QByteArray::number(height) + ',' + QByteArray::number(width) + ",\"" + text + "\"," +
            QByteArray::number(font) + ',' + QByteArray::number(colour) + ',' +
@@ -48,8 +48,7 @@ inline std::unique_ptr<tb::platform::Form> keepProgramAlive() {
 // A test object's folder of notes and the main window that keeps its notes
 // there, made afresh for each test. A test class derives from it beside
 // QObject, so its tests reach the folder as their own members.
-template <class Main = tb::frmMain>
-class NotesFolder {
+template <class Main = tb::frmMain> class NotesFolder {
   public:
     // Whether openNote() lists its notes in the main window's collection, as
     // the program does with the notes it opens itself.

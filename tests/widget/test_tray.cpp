@@ -42,7 +42,7 @@ LRESULT previousProc(HWND, UINT msg, WPARAM wParam, LPARAM lParam) {
 // The holder of the icon object; `after` runs once an event is logged, for
 // handlers that do more (a modal menu, ending the object).
 class Holder : public tb::SysTrayEvents {
-public:
+  public:
     std::function<void(const QString&)> after;
 
     void IconEvent_MouseMove(std::int32_t Id) override {
@@ -61,7 +61,7 @@ public:
         heard(QStringLiteral("MenuClick %1").arg(index));
     }
 
-private:
+  private:
     void heard(const QString& what) {
         g_log << what;
         if (after) after(what);
@@ -82,7 +82,9 @@ QByteArray tipField(const QByteArray& bytes) {
     return f;
 }
 
-QByteArray fieldOf(const NOTIFYICONDATAA& d) { return QByteArray(d.szTip, sizeof d.szTip); }
+QByteArray fieldOf(const NOTIFYICONDATAA& d) {
+    return QByteArray(d.szTip, sizeof d.szTip);
+}
 
 PictureRef picture(int type, std::uint32_t handle) {
     return std::make_shared<const Picture>(Picture{type, handle});
@@ -124,7 +126,7 @@ class TestTray : public QObject {
         return QStringLiteral("proc %1 %2 %3").arg(msg).arg(wParam).arg(lParam);
     }
 
-private slots:
+  private slots:
     void init() {
         g_log.clear();
         g_sent.clear();
@@ -168,20 +170,20 @@ private slots:
         QTest::addColumn<QByteArray>("field");
         const QByteArray none(64, '\0');
         const QByteArray defaultBytes = tb::defaultTrayTip().toUtf8();
-        QTest::newRow("default tip and picture") << true << false << QString() << 7u
-                                                 << tipField(defaultBytes);
-        QTest::newRow("default tip, no picture") << false << false << QString() << 5u
-                                                 << tipField(defaultBytes);
-        QTest::newRow("tip and picture") << true << true << QStringLiteral("Notes") << 7u
-                                         << tipField("Notes");
+        QTest::newRow("default tip and picture")
+            << true << false << QString() << 7u << tipField(defaultBytes);
+        QTest::newRow("default tip, no picture")
+            << false << false << QString() << 5u << tipField(defaultBytes);
+        QTest::newRow("tip and picture")
+            << true << true << QStringLiteral("Notes") << 7u << tipField("Notes");
         QTest::newRow("tip only") << false << true << QStringLiteral("Notes") << 5u
                                   << tipField("Notes");
         QTest::newRow("picture only") << true << true << QString() << 3u << none;
         QTest::newRow("neither") << false << true << QString() << 1u << none;
-        QTest::newRow("tip of 63 bytes") << false << true << QString(63, u'x') << 5u
-                                         << QByteArray(63, 'x') + '\0';
-        QTest::newRow("tip of 64 bytes is cut") << false << true << QString(64, u'y') << 5u
-                                                << QByteArray(64 - 1, 'y') + '\0';
+        QTest::newRow("tip of 63 bytes")
+            << false << true << QString(63, u'x') << 5u << QByteArray(63, 'x') + '\0';
+        QTest::newRow("tip of 64 bytes is cut")
+            << false << true << QString(64, u'y') << 5u << QByteArray(64 - 1, 'y') + '\0';
         QTest::newRow("tip of 200 bytes is cut")
             << false << true << QString(200, u'z') << 5u << QByteArray(63, 'z') + '\0';
     }
@@ -218,12 +220,14 @@ private slots:
         QTest::newRow("empty clears it") << QString() << '\0' + QByteArray(63, ' ');
         QTest::newRow("63 bytes") << QString(63, u'a') << QByteArray(63, 'a') + '\0';
         QTest::newRow("64 bytes") << QString(64, u'b') << QByteArray(63, 'b') + '\0';
-        QTest::newRow("100 bytes") << QStringLiteral("0123456789").repeated(10)
-                                   << QStringLiteral("0123456789").repeated(7).left(63).toLatin1() +
-                                          '\0';
+        QTest::newRow("100 bytes")
+            << QStringLiteral("0123456789").repeated(10)
+            << QStringLiteral("0123456789").repeated(7).left(63).toLatin1() + '\0';
         // The desktop's 8-bit encoding is UTF-8 here.
-        QTest::newRow("non-ASCII") << QString::fromUtf8("Gr\xc3\xbc\xc3\x9f" "e")
-                                   << tipField("Gr\xc3\xbc\xc3\x9f" "e");
+        QTest::newRow("non-ASCII") << QString::fromUtf8("Gr\xc3\xbc\xc3\x9f"
+                                                        "e")
+                                   << tipField("Gr\xc3\xbc\xc3\x9f"
+                                               "e");
     }
     void tipChangeInTray() {
         QFETCH(QString, tip);
@@ -323,15 +327,17 @@ private slots:
             << QList<bool>{true, false, false} << QStringList{"ADD", "DELETE"};
         QTest::newRow("back in") << QList<bool>{true, false, true}
                                  << QStringList{"ADD", "DELETE", "ADD"};
-        QTest::newRow("back in twice") << QList<bool>{true, false, true, true}
-                                       << QStringList{"ADD", "DELETE", "ADD"};
+        QTest::newRow("back in twice")
+            << QList<bool>{true, false, true, true} << QStringList{"ADD", "DELETE", "ADD"};
     }
     void inTraySequence() {
         QFETCH(QList<bool>, values);
         QFETCH(QStringList, sent);
-        for (bool v : values) tray_->SetInTray(v);
+        for (bool v : values)
+            tray_->SetInTray(v);
         QStringList names;
-        for (const Sent& s : g_sent) names << sentName(s.message);
+        for (const Sent& s : g_sent)
+            names << sentName(s.message);
         QCOMPARE(names, sent);
         for (const auto& d : sentOf(NIM_DELETE)) {
             checkFrame(d);
@@ -416,7 +422,8 @@ private slots:
         QCOMPARE(g_sent.size(), std::size_t(1));
         tray_->SetTrayTip(QStringLiteral("t"));
         tray_.reset();
-        for (const Sent& s : g_sent) QCOMPARE(s.data.hWnd, hwnd_);
+        for (const Sent& s : g_sent)
+            QCOMPARE(s.data.hWnd, hwnd_);
         QCOMPARE(g_sent.back().message, NIM_DELETE);
     }
 
@@ -529,8 +536,9 @@ private slots:
         tray_->SetInTray(true);
         holder_.after = [this](const QString&) { tray_.reset(); };
         LRESULT result = 0;
-        QCOMPARE(send(msg, wParam, lParam, &result),
-                 (QStringList{event, QStringLiteral("tray DELETE"), procLine(msg, wParam, lParam)}));
+        QCOMPARE(
+            send(msg, wParam, lParam, &result),
+            (QStringList{event, QStringLiteral("tray DELETE"), procLine(msg, wParam, lParam)}));
         QCOMPARE(result, resultFor(msg, wParam));
         QVERIFY(!tray_);
         QCOMPARE(send(msg, wParam, lParam), QStringList{procLine(msg, wParam, lParam)});

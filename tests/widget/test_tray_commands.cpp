@@ -46,7 +46,7 @@ struct Sent {
 // The main window with only the tray half of its start-up: the notes come
 // from each test, in a folder of its own.
 class TrayMain : public tb::frmMain {
-protected:
+  protected:
     void OnLoad() override {
         setWindowStateValue(WindowState::Minimized);
         MakeTray();
@@ -75,9 +75,9 @@ void quietPlatform(QtMsgType type, const QMessageLogContext& context, const QStr
 // Takes the web pages the program opens instead of a browser.
 class UrlCatcher : public QObject {
     Q_OBJECT
-public:
+  public:
     QList<QUrl> opened;
-public slots:
+  public slots:
     void open(const QUrl& url) { opened << url; }
 };
 
@@ -92,13 +92,15 @@ class TestTrayCommands : public QObject, public tbtest::NotesFolder<TrayMain> {
 
     std::size_t countSent(std::uint32_t message) const {
         std::size_t n = 0;
-        for (const Sent& s : sent_) n += s.message == message;
+        for (const Sent& s : sent_)
+            n += s.message == message;
         return n;
     }
 
     QList<frmNote*> addNotes(int n) {
         QList<frmNote*> out;
-        for (int i = 0; i < n; ++i) out << openNote(QStringLiteral("n%1.txt").arg(i + 1));
+        for (int i = 0; i < n; ++i)
+            out << openNote(QStringLiteral("n%1.txt").arg(i + 1));
         return out;
     }
 
@@ -158,7 +160,7 @@ class TestTrayCommands : public QObject, public tbtest::NotesFolder<TrayMain> {
         return QCoreApplication::exec();
     }
 
-private slots:
+  private slots:
     void initTestCase() { g_nextHandler = qInstallMessageHandler(quietPlatform); }
 
     void init() {
@@ -207,8 +209,7 @@ private slots:
         // The tip is the window's caption.
         const QByteArray caption = main_->windowTitle().toUtf8();
         QVERIFY(caption.endsWith(" - Tackbloom"));
-        QCOMPARE(QByteArray(d.szTip, 64),
-                 caption + '\0' + QByteArray(63 - caption.size(), ' '));
+        QCOMPARE(QByteArray(d.szTip, 64), caption + '\0' + QByteArray(63 - caption.size(), ' '));
         QVERIFY(main_->IconEvent);
         QVERIFY(main_->IconEvent->InTray());
         QCOMPARE(main_->IconEvent->FormhWnd(), static_cast<std::int32_t>(hwnd_));
@@ -402,7 +403,8 @@ private slots:
         QCOMPARE(main_->mnuForm, notes[0]);
         // All follow the reference, which only a first roll left rolled up.
         const bool up = id != ID_ROLL;
-        for (int p = 1; p <= main_->notes.Count(); ++p) QCOMPARE(main_->notes.Item(p)->mIsUp, up);
+        for (int p = 1; p <= main_->notes.Count(); ++p)
+            QCOMPARE(main_->notes.Item(p)->mIsUp, up);
         command(ID_ADD);
         QCOMPARE(main_->mnuForm, notes[0]);
     }
@@ -420,7 +422,8 @@ private slots:
         QTest::addColumn<QList<bool>>("up");
         QTest::addColumn<int>("reference"); // -1: unset
         QTest::addColumn<bool>("allUp");
-        QTest::newRow("reference down, others mixed") << QList<bool>{false, true, false} << 0 << true;
+        QTest::newRow("reference down, others mixed")
+            << QList<bool>{false, true, false} << 0 << true;
         QTest::newRow("reference up, others mixed") << QList<bool>{true, false, true} << 0 << false;
         QTest::newRow("reference second, up") << QList<bool>{false, true, false} << 1 << false;
         QTest::newRow("reference second, down") << QList<bool>{true, false, true} << 1 << true;
@@ -452,7 +455,8 @@ private slots:
         QCOMPARE(main_->mnuForm, ref);
         // Again: all of them back.
         command(ID_ROLL);
-        for (frmNote* n : notes) QCOMPARE(n->mIsUp, !allUp);
+        for (frmNote* n : notes)
+            QCOMPARE(n->mIsUp, !allUp);
     }
 
     void showHide_data() {
@@ -480,10 +484,12 @@ private slots:
         if (reference >= 0) main_->mnuForm = notes[reference];
 
         command(ID_SHOWHIDE);
-        for (frmNote* n : notes) QCOMPARE(n->Visible(), allVisible);
+        for (frmNote* n : notes)
+            QCOMPARE(n->Visible(), allVisible);
         QCOMPARE(main_->mnuForm, notes[qMax(reference, 0)]);
         command(ID_SHOWHIDE);
-        for (frmNote* n : notes) QCOMPARE(n->Visible(), !allVisible);
+        for (frmNote* n : notes)
+            QCOMPARE(n->Visible(), !allVisible);
     }
 
     // ---- adding a note ---------------------------------------------------
@@ -508,7 +514,8 @@ private slots:
     }
 
     void addsWithinOneSecond() {
-        for (int i = 0; i < 4; ++i) command(ID_ADD);
+        for (int i = 0; i < 4; ++i)
+            command(ID_ADD);
         QCOMPARE(main_->notes.Count(), 4);
         QStringList ids;
         const QRegularExpression dayCount(QStringLiteral("^\\d+(\\.\\d+)?\\.txt$"));
@@ -534,18 +541,17 @@ private slots:
         QTest::addColumn<double>("day");
         QTest::addColumn<QString>("id");
         QTest::newRow("noon") << 45292.5 << "45292.5.txt";
-        QTest::newRow("one second after midnight") << 45292 + 1 / 86400.0
-                                                    << "45292.0000115741.txt";
+        QTest::newRow("one second after midnight") << 45292 + 1 / 86400.0 << "45292.0000115741.txt";
         QTest::newRow("midnight") << 45292.0 << "45292.txt";
-        QTest::newRow("last second of the day") << 45292 + 86399 / 86400.0
-                                                << "45292.9999884259.txt";
+        QTest::newRow("last second of the day")
+            << 45292 + 86399 / 86400.0 << "45292.9999884259.txt";
         QTest::newRow("quarter") << 45292.25 << "45292.25.txt";
         // Fifteen significant digits, the last one rounded.
         QTest::newRow("08:00:00") << tb::dayCount(2024, 1, 1, 8, 0, 0) << "45292.3333333333.txt";
         QTest::newRow("16:00:00") << tb::dayCount(2024, 1, 1, 16, 0, 0) << "45292.6666666667.txt";
         QTest::newRow("six digits of days") << 100000.75 << "100000.75.txt";
-        QTest::newRow("from the calendar, noon") << tb::dayCount(2024, 1, 1, 12, 0, 0)
-                                                 << "45292.5.txt";
+        QTest::newRow("from the calendar, noon")
+            << tb::dayCount(2024, 1, 1, 12, 0, 0) << "45292.5.txt";
         QTest::newRow("from the calendar, one second")
             << tb::dayCount(2024, 1, 1, 0, 0, 1) << "45292.0000115741.txt";
         QTest::newRow("from the calendar, 18:00:00")
@@ -572,11 +578,13 @@ private slots:
             list[1]->Toggle();
             list[2]->Hide();
         }
-        for (int i = 0; i < notes; ++i) list[i]->txtNote->SetText(QStringLiteral("text %1").arg(i));
+        for (int i = 0; i < notes; ++i)
+            list[i]->txtNote->SetText(QStringLiteral("text %1").arg(i));
         // The icon goes before any note unloads.
         QList<bool> loadedAtDelete;
         onDelete_ = [&] {
-            for (frmNote* n : list) loadedAtDelete << n->IsLoaded();
+            for (frmNote* n : list)
+                loadedAtDelete << n->IsLoaded();
             loadedAtDelete << main_->IsLoaded();
         };
         const HMENU menu = main_->trayMenu;

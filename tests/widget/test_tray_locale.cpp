@@ -15,7 +15,7 @@
 class TestTrayLocale : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase() {
         if (QLocale::system().decimalPoint() != QStringLiteral(","))
             QSKIP("the desktop did not take the decimal-comma locale");
@@ -25,8 +25,7 @@ private slots:
         QTest::addColumn<double>("day");
         QTest::addColumn<QString>("id");
         QTest::newRow("noon") << 45292.5 << "45292,5.txt";
-        QTest::newRow("one second after midnight") << 45292 + 1 / 86400.0
-                                                    << "45292,0000115741.txt";
+        QTest::newRow("one second after midnight") << 45292 + 1 / 86400.0 << "45292,0000115741.txt";
         // No grouping of the whole days.
         QTest::newRow("midnight") << 45292.0 << "45292.txt";
         QTest::newRow("six digits of days") << 100000.75 << "100000,75.txt";
@@ -46,8 +45,9 @@ private slots:
         main.IconEvent_MenuClick(2);
         QCOMPARE(main.notes.Count(), 1);
         tb::frmNote* note = main.notes.Item(1);
-        QVERIFY2(QRegularExpression(QStringLiteral("^\\d+(,\\d+)?\\.txt$")).match(note->Id).hasMatch(),
-                 qPrintable(note->Id));
+        QVERIFY2(
+            QRegularExpression(QStringLiteral("^\\d+(,\\d+)?\\.txt$")).match(note->Id).hasMatch(),
+            qPrintable(note->Id));
         note->Unload();
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{note->Id});
     }
