@@ -48,7 +48,6 @@ frmNote::frmNote() : platform::Form(Qt::Tool | Qt::FramelessWindowHint) {
     pal.setColor(QPalette::Window, kNoteBack);
     setPalette(pal);
     setCursor(moveCursor());
-    platform::desktop::keepOutOfTaskbar(this);
 
     txtNote = new platform::TextBox(this);
     txtNote->setFont(designFont(9.75));
@@ -84,6 +83,10 @@ frmNote::frmNote() : platform::Form(Qt::Tool | Qt::FramelessWindowHint) {
 
     // Design client area; its place is always set by Load.
     Move(0, 0, 3060, 2505);
+    // Only now the native window: made earlier it would be born at the
+    // toolkit's default size, and the window system would later report that
+    // size back as if the note had been resized.
+    platform::desktop::keepOutOfTaskbar(this);
 
     // A note that ends without an orderly shutdown keeps what was typed.
     autosave_ = new QTimer(this);
