@@ -97,14 +97,27 @@ struct PendingSave {
 int g_batchDepth = 0;
 std::vector<PendingSave> g_pending;
 
-bool stageInBatch(const QString& path, const std::string& bytes) {
 #ifdef Q_OS_UNIX
-    // The name ends in neither the note's extension nor anything the notes
-    // folder lists, so a copy left by a crash never opens as a note.
-    QByteArray pattern = QFile::encodeName(path) + ".tbsave-XXXXXX";
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) return false;
-    const QByteArray target = QFile::encodeName(path);
+QByteArray folderOf(const QByteArray& path) {
+    return QFile::encodeName(QFileInfo(QFile::decodeName(path)).absolutePath());
+}
+
+// So that a rename into the folder survives a power cut.
+void flushFolder(const QByteArray& folder) {
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Writes the new content beside the file under a name that ends in neither
+// the note's extension nor anything the notes folder lists, so a copy left
+// by a crash never opens as a note. Returns that name, or nothing.
+QByteArray stageBeside(const QByteArray& target, const std::string& bytes, bool flush) {
+    QByteArray staged = target + ".tbsave-XXXXXX";
+    const int fd = ::mkstemp(staged.data());
+    if (fd < 0) return {};
     struct stat st;
     if (::stat(target.constData(), &st) == 0) {
         ::fchmod(fd, st.st_mode & 07777);
@@ -114,43 +127,29 @@ bool stageInBatch(const QString& path, const std::string& bytes) {
         ::fchmod(fd, 0666 & ~mask);
     }
     std::size_t done = 0;
-    while (done < bytes.size()) {
+    bool ok = true;
+    while (ok && done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ::close(fd);
-            ::unlink(pattern.constData());
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
+        if (n <= 0)
+            ok = false;
+        else
+            done += static_cast<std::size_t>(n);
     }
-    if (::close(fd) != 0) {
-        ::unlink(pattern.constData());
-        return false;
+    if (ok && flush) ok = ::fsync(fd) == 0;
+    if (::close(fd) != 0) ok = false;
+    if (!ok) {
+        ::unlink(staged.constData());
+        return {};
     }
-    // A later save of the same file in this batch supersedes the earlier one.
-    for (PendingSave& p : g_pending)
-        if (p.target == target) {
-            ::unlink(p.temporary.constData());
-            p.temporary = pattern;
-            return true;
-        }
-    g_pending.push_back({pattern, target});
-    return true;
-#else
-    (void)path;
-    (void)bytes;
-    return false;
-#endif
+    return staged;
 }
 
 void finishBatch() {
-#ifdef Q_OS_UNIX
     if (g_pending.empty()) return;
         // One flush makes every staged file durable before any replaces its note.
 #ifdef __linux__
-    const QByteArray first =
-        QFile::encodeName(QFileInfo(QFile::decodeName(g_pending.front().target)).absolutePath());
+    const QByteArray first = folderOf(g_pending.front().target);
     const int sfd = ::open(first.constData(), O_RDONLY | O_DIRECTORY);
     bool flushed = false;
     if (sfd >= 0) {
@@ -158,11 +157,9 @@ void finishBatch() {
         ::close(sfd);
     }
     // Files in folders on other file systems need the wider flush.
-    bool oneFolder = true;
     for (const PendingSave& p : g_pending)
-        if (QFileInfo(QFile::decodeName(p.target)).absolutePath() != QFile::decodeName(first))
-            oneFolder = false;
-    if (!flushed || !oneFolder) ::sync();
+        if (folderOf(p.target) != first) flushed = false;
+    if (!flushed) ::sync();
 #else
     ::sync();
 #endif
@@ -172,22 +169,15 @@ void finishBatch() {
             ::unlink(p.temporary.constData());
             continue;
         }
-        const QByteArray folder =
-            QFile::encodeName(QFileInfo(QFile::decodeName(p.target)).absolutePath());
+        const QByteArray folder = folderOf(p.target);
         if (std::find(folders.begin(), folders.end(), folder) == folders.end())
             folders.push_back(folder);
     }
     g_pending.clear();
-    // And the renames themselves must survive a power cut.
-    for (const QByteArray& folder : folders) {
-        const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY);
-        if (fd >= 0) {
-            ::fsync(fd);
-            ::close(fd);
-        }
-    }
-#endif
+    for (const QByteArray& folder : folders)
+        flushFolder(folder);
 }
+#endif
 
 } // namespace
 
@@ -196,13 +186,39 @@ SaveBatch::SaveBatch() {
 }
 
 SaveBatch::~SaveBatch() {
+#ifdef Q_OS_UNIX
     if (--g_batchDepth == 0) finishBatch();
+#else
+    --g_batchDepth;
+#endif
 }
 
 bool writeFileAtomically(const QString& path, const std::string& bytes) {
 #ifdef Q_OS_UNIX
-    if (g_batchDepth > 0) return stageInBatch(path, bytes);
-#endif
+    const QByteArray target = QFile::encodeName(path);
+    // Outside a batch the copy is flushed at once and replaces the file now.
+    const bool batched = g_batchDepth > 0;
+    const QByteArray staged = stageBeside(target, bytes, !batched);
+    if (staged.isEmpty()) return false;
+    if (batched) {
+        // A later save of the same file in this batch supersedes the earlier one.
+        for (PendingSave& p : g_pending)
+            if (p.target == target) {
+                ::unlink(p.temporary.constData());
+                p.temporary = staged;
+                return true;
+            }
+        g_pending.push_back({staged, target});
+        return true;
+    }
+    if (::rename(staged.constData(), target.constData()) != 0) {
+        ::unlink(staged.constData());
+        return false;
+    }
+    flushFolder(folderOf(target));
+    return true;
+#else
+    // Elsewhere each save stands alone: QSaveFile replaces the file whole.
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return false;
     if (f.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
@@ -210,24 +226,8 @@ bool writeFileAtomically(const QString& path, const std::string& bytes) {
         f.cancelWriting();
         return false;
     }
-#ifdef Q_OS_UNIX
-    // The data must be on the disk before the rename makes it the note.
-    if (!f.flush() || ::fsync(f.handle()) != 0) {
-        f.cancelWriting();
-        return false;
-    }
+    return f.commit();
 #endif
-    if (!f.commit()) return false;
-#ifdef Q_OS_UNIX
-    // And the rename itself must survive a power cut.
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-#endif
-    return true;
 }
 
 void removeUnfinishedSaves(const QString& folder) {

@@ -49,7 +49,7 @@ class SaveBatch {
     SaveBatch& operator=(const SaveBatch&) = delete;
 };
 
-// Removes the staged copies a batch left behind when the program was killed
+// Removes the staged copies a save left behind when the program was killed
 // before it could put them in place; the notes themselves are untouched.
 void removeUnfinishedSaves(const QString& folder);
 
