@@ -23,5 +23,9 @@ int main(int argc, char** argv) {
         if (tb::frmMain::instance().IsLoaded()) tb::frmMain::instance().Unload();
     });
     tb::Main();
-    return app.exec();
+    const int code = app.exec();
+    // Every note is saved and on disk by now.
+    tb::platform::releaseNotesFolder();
+    tb::platform::endProcess(code);
+    return code;
 }

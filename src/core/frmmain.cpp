@@ -81,8 +81,10 @@ void frmMain::OnLoad() {
 
 void frmMain::OnUnload() {
     ResumeNext step;
-    // Every note is written, then all are made durable together.
+    // Every note is written, then all are made durable together; the windows
+    // go with the process.
     platform::SaveBatch batch;
+    platform::ProgramEnding ending;
     // The tray goes first, so no command can start while the notes close.
     step([&] { IconEvent.reset(); });
     step([&] { platform::DestroyMenu(trayMenu); });

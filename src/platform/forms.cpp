@@ -16,6 +16,7 @@ namespace tb::platform {
 namespace {
 
 int g_loadedForms = 0;
+int g_ending = 0;
 
 int toPixels(double twips, double tpp) {
     return static_cast<int>(std::nearbyint(twips / tpp));
@@ -166,13 +167,21 @@ void Form::Hide() {
     hide();
 }
 
+ProgramEnding::ProgramEnding() {
+    ++g_ending;
+}
+
+ProgramEnding::~ProgramEnding() {
+    --g_ending;
+}
+
 void Form::Unload() {
     if (!loaded_) return;
     OnUnload();
     loaded_ = false;
     shownOnce_ = false;
     lastRaised_ = QSize(-1, -1);
-    hide();
+    if (g_ending == 0) hide();
     if (--g_loadedForms == 0) {
         // The last window is gone: so is the program, once the call returns.
         QTimer::singleShot(0, qApp, [] {

@@ -62,6 +62,17 @@ class Placed {
 
 enum class WindowState { Normal, Minimized };
 
+// While one lives, the program is ending: an unloaded form's window is left
+// for the end of the process to remove with all the others. Hiding hundreds
+// of notes one by one kept the window manager busier than saving them all.
+class ProgramEnding {
+  public:
+    ProgramEnding();
+    ~ProgramEnding();
+    ProgramEnding(const ProgramEnding&) = delete;
+    ProgramEnding& operator=(const ProgramEnding&) = delete;
+};
+
 class Form : public QWidget {
   public:
     explicit Form(Qt::WindowFlags flags = {});

@@ -6,8 +6,11 @@
 
 namespace tb::platform {
 
+namespace {
+std::unique_ptr<QLockFile> held;
+}
+
 bool claimNotesFolder(const QString& notesFolder) {
-    static std::unique_ptr<QLockFile> held;
     // The lock sits beside the notes folder, hidden, so every copy that
     // would open these notes finds it, whatever its session or user
     // settings; starting a second copy touches nothing in the folder.
@@ -23,6 +26,10 @@ bool claimNotesFolder(const QString& notesFolder) {
     }
     held = std::move(lock);
     return true;
+}
+
+void releaseNotesFolder() {
+    held.reset();
 }
 
 } // namespace tb::platform

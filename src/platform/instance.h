@@ -9,4 +9,8 @@ namespace tb::platform {
 // lasts until the process ends. A claim left by a copy that died is taken over.
 bool claimNotesFolder(const QString& notesFolder);
 
+// Gives the claim up, for a process about to end without running its
+// static destructors.
+void releaseNotesFolder();
+
 } // namespace tb::platform

@@ -1,8 +1,11 @@
 #include "platform/session.h"
 
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <cstdio>
+#include <cstdlib>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -48,6 +51,12 @@ void onShutdownRequest(std::function<void()> shutdown) {
                          [run](QSessionManager&) { (*run)(); });
         QObject::connect(app, &QCoreApplication::aboutToQuit, app, [run] { (*run)(); });
     }
+}
+
+void endProcess(int code) {
+    if (qGuiApp && QGuiApplication::clipboard()->ownsClipboard()) return;
+    std::fflush(nullptr);
+    std::_Exit(code);
 }
 
 } // namespace tb::platform
