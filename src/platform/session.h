@@ -9,7 +9,6 @@ namespace tb::platform {
 // Runs `shutdown` on the UI thread for each such request.
 void onShutdownRequest(std::function<void()> shutdown);
 
-
 // Ends the process with `code` once the program has finished its work, without
 // closing every window one by one: the window system removes them with the
 // connection, and the toolkit's own teardown waits on it for each window
