@@ -8,6 +8,9 @@
 #     X server and window manager only, and the same for the floor
 #     (bench/floor.c) with as many windows: what the program makes the X
 #     server and the window manager do beyond what plain windows cost;
+#   - perf record of the shutdown: the probe sends SIGTERM a few seconds
+#     after the windows appear and perf, attached to the running program by
+#     then, samples until it has ended with every note saved;
 #   - heaptrack of the same start-up, for where the memory goes (when
 #     heaptrack is installed; PROFILE_HEAPTRACK=0 skips it).
 #
@@ -15,7 +18,8 @@
 #
 # Writes build/bench/profile/: perf.data, perf-self.txt (functions by their
 # own samples), perf-children.txt (functions with what they call),
-# perf-threads.txt (threads and libraries), xserver-tackbloom.txt and
+# perf-threads.txt (threads and libraries), shutdown-children.txt and
+# shutdown-self.txt (the same for the shutdown), xserver-tackbloom.txt and
 # xserver-floor.txt (Xvfb's and openbox's functions), heaptrack.txt (peak
 # memory by allocation site), and the probe's figures for each run.
 set -euo pipefail
@@ -96,6 +100,35 @@ for name in tackbloom floor; do
     echo "-- Xvfb and openbox while $name starts (top 25):"
     grep -E '^ +[0-9]' "$out/xserver-$name.txt" | head -25
 done
+
+echo "== perf record: shutdown with $n notes"
+fresh_folder
+(cd "$work/app" && HOME="$work/app/home" "$bench_bin/probe" --count "$n" --timeout $((120 + n)) \
+    --settle 4 --idle 0 -- "$work/app/tackbloom" >"$out/shutdown-probe.txt") &
+probe_pid=$!
+# Attach once every window is drawn; the program is idle until SIGTERM, so
+# the samples are the shutdown's.
+for ((i = 0; i < 10 * (120 + n); i++)); do
+    grep -q '^drawn_ms=' "$out/shutdown-probe.txt" 2>/dev/null && break
+    sleep 0.1
+done
+program_pid="$(pgrep -f "^$work/app/tackbloom" | head -1 || true)"
+if [ -n "$program_pid" ]; then
+    perf record -F 4999 --call-graph dwarf,16384 -p "$program_pid" -o "$out/shutdown.data" \
+        >"$out/shutdown-record.log" 2>&1 &
+    perf_pid=$!
+fi
+wait "$probe_pid" || true
+[ -z "${perf_pid:-}" ] || wait "$perf_pid" || true
+grep -E '^(shutdown_ms|exit)=' "$out/shutdown-probe.txt" || true
+if [ -s "$out/shutdown.data" ]; then
+    perf report -i "$out/shutdown.data" --no-children --sort dso,symbol --stdio --percent-limit 0.5 \
+        2>/dev/null | grep -v '^$' >"$out/shutdown-self.txt" || true
+    perf report -i "$out/shutdown.data" --children --sort symbol --stdio -g none --percent-limit 1.5 \
+        2>/dev/null | grep -v '^$' >"$out/shutdown-children.txt" || true
+    echo "-- shutdown: functions with what they call (top 40):"
+    grep -E '^ +[0-9]' "$out/shutdown-children.txt" | head -40
+fi
 
 if [ "${PROFILE_HEAPTRACK:-1}" = 1 ] && command -v heaptrack >/dev/null; then
     echo "== heaptrack: start-up with $n notes"

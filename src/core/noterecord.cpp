@@ -81,12 +81,15 @@ RecordWriter& RecordWriter::single(float value) {
 
 RecordWriter& RecordWriter::text(std::string_view bytes) {
     separate();
+    out_.reserve(out_.size() + bytes.size() + 3);
     out_ += '"';
-    for (char c : bytes) {
-        // A quote inside the text is doubled so that it cannot end the item.
-        if (c == '"') out_ += '"';
-        out_ += c;
+    // A quote inside the text is doubled so that it cannot end the item.
+    for (std::size_t q; (q = bytes.find('"')) != std::string_view::npos;) {
+        out_.append(bytes.substr(0, q + 1));
+        out_ += '"';
+        bytes.remove_prefix(q + 1);
     }
+    out_.append(bytes);
     out_ += '"';
     return *this;
 }
@@ -97,8 +100,13 @@ RecordWriter& RecordWriter::boolean(bool value) {
     return *this;
 }
 
-std::string RecordWriter::finish() const {
+std::string RecordWriter::finish() const& {
     return out_ + "\r\n";
+}
+
+std::string RecordWriter::finish() && {
+    out_ += "\r\n";
+    return std::move(out_);
 }
 
 std::string formatSingle(float value) {
@@ -138,17 +146,23 @@ bool RecordReader::next(std::string& item, bool& quoted) {
     quoted = in_[pos_] == '"';
     if (quoted) {
         ++pos_;
-        while (pos_ < in_.size()) {
-            char c = in_[pos_++];
-            if (c == '"') {
-                if (pos_ < in_.size() && in_[pos_] == '"') {
-                    item += '"';
-                    ++pos_;
-                    continue;
-                }
+        // Runs between quotes go over whole; a doubled quote is one quote, a
+        // single one ends the text (no closing quote: the text runs to the end).
+        for (;;) {
+            const std::size_t q = in_.find('"', pos_);
+            if (q == std::string_view::npos) {
+                item.append(in_.substr(pos_));
+                pos_ = in_.size();
                 break;
             }
-            item += c;
+            item.append(in_.substr(pos_, q - pos_));
+            pos_ = q + 1;
+            if (pos_ < in_.size() && in_[pos_] == '"') {
+                item += '"';
+                ++pos_;
+                continue;
+            }
+            break;
         }
         // Whatever stands between the closing quote and the separator is dropped.
         while (pos_ < in_.size() && in_[pos_] != ',' && !isLineEnd(in_[pos_]))
@@ -228,8 +242,8 @@ int readNoteRecord(std::string_view bytes, NoteFields& f) {
 }
 
 std::string writeNoteRecord(const NoteFields& f) {
-    return RecordWriter()
-        .integer(f.noteTop)
+    RecordWriter w;
+    w.integer(f.noteTop)
         .integer(f.noteLeft)
         .integer(f.clientHeight)
         .integer(f.clientWidth)
@@ -237,8 +251,10 @@ std::string writeNoteRecord(const NoteFields& f) {
         .integer(f.fontSize)
         .integer(f.foreColor)
         .boolean(f.isUp)
-        .integer(f.stripWidth)
-        .finish();
+        .integer(f.stripWidth);
+    // The record is built once, not copied: a long note's text then needs
+    // one buffer, not two.
+    return std::move(w).finish();
 }
 
 } // namespace tb

@@ -22,7 +22,8 @@ class RecordWriter {
     RecordWriter& text(std::string_view bytes);
     RecordWriter& boolean(bool value);
     // The record with its closing CR LF.
-    std::string finish() const;
+    std::string finish() const&;
+    std::string finish() &&; // hands over the built record without a copy
 
   private:
     void separate();

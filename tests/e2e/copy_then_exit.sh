@@ -8,9 +8,7 @@ set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 e2e_setup "$@"
 
-app="$(e2e_program_dir app)" || e2e_abort "cannot make the program folder"
-notes="$app/Notes"
-mkdir "$notes"
+e2e_app_with_notes
 # Two notes side by side, 200 x 100 pixels each; the second's strip width
 # differs from its width, so the shutdown has to write it.
 first=$'1500,1500,1500,3000,"Copy me",10,-2147483640,#FALSE#,3000\r\n'

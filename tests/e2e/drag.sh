@@ -93,9 +93,7 @@ check_saved() {
         "$((y * 15)),$((x * 15)),$size,$4,$((w * 15))"$'\r\n'
 }
 
-app="$(e2e_program_dir app)" || e2e_abort "cannot make the program folder"
-notes="$app/Notes"
-mkdir "$notes"
+e2e_app_with_notes
 
 # -- A lone note, dragged once. This is the usual first drag after a first
 # run, when the welcome note is the only window.

@@ -9,9 +9,7 @@ set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 e2e_setup "$@"
 
-app="$(e2e_program_dir app)" || e2e_abort "cannot make the program folder"
-notes="$app/Notes"
-mkdir "$notes"
+e2e_app_with_notes
 
 # Writes the bytes a perl expression yields into a note file.
 #   make NAME PERL_EXPRESSION

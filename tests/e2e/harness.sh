@@ -100,6 +100,14 @@ e2e_program_dir() {
     (cd "$dir" && pwd -P)
 }
 
+# The usual start of a test: a program folder "app" with an empty Notes
+# folder; sets app and notes (or aborts the test).
+e2e_app_with_notes() {
+    app="$(e2e_program_dir app)" || e2e_abort "cannot make the program folder"
+    notes="$app/Notes"
+    mkdir "$notes" || e2e_abort "cannot make the notes folder"
+}
+
 # Starts the program of a program folder on the desktop; sets tb_pid.
 # The working folder is the home, not the program folder, so a program that
 # looks for Notes relative to where it was started shows up.

@@ -14,9 +14,7 @@ set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 e2e_setup "$@"
 
-app="$(e2e_program_dir app)" || e2e_abort "cannot make the program folder"
-notes="$app/Notes"
-mkdir "$notes"
+e2e_app_with_notes
 
 # Four notes side by side, 200 x 100 pixels each.
 empty=$'1500,1500,1500,3000,"",10,-2147483640,#FALSE#,3000\r\n'

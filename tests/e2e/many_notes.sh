@@ -9,9 +9,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 e2e_setup "$@"
 count=${2:-1000}
 
-app="$(e2e_program_dir app)" || e2e_abort "cannot make the program folder"
-notes="$app/Notes"
-mkdir "$notes"
+e2e_app_with_notes
 
 # Places on whole pixels in a grid that stays on the screen, three widths
 # and three heights; texts with doubled quotes, line breaks, UTF-8 and a

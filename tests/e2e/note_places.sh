@@ -8,9 +8,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 e2e_setup "$@"
 runs=${2:-1}
 
-app="$(e2e_program_dir app)" || e2e_abort "cannot make the program folder"
-notes="$app/Notes"
-mkdir "$notes"
+e2e_app_with_notes
 
 # Places and sizes are twips, 15 to a pixel; they are chosen to fall on whole
 # pixels. The last item (strip width) equals the client width, as the program

@@ -11,9 +11,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/interact.sh"
 e2e_setup "$@"
 
-app="$(e2e_program_dir app)" || e2e_abort "cannot make the program folder"
-notes="$app/Notes"
-mkdir "$notes"
+e2e_app_with_notes
 # Three notes of 240 x 150 px in a row, the text black (a system colour).
 declare -A record=(
     [a.txt]=$'1500,1500,2250,3600,"to be deleted",10,-2147483640,#FALSE#,3600\r\n'

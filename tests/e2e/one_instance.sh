@@ -13,9 +13,7 @@ set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 e2e_setup "$@"
 
-app="$(e2e_program_dir app)" || e2e_abort "cannot make the program folder"
-notes="$app/Notes"
-mkdir "$notes"
+e2e_app_with_notes
 # Item 9 is not the width, so a copy that saved these notes would change them.
 printf '%s' $'1500,1500,1500,3000,"one",10,-2147483640,#FALSE#,2985\r\n' >"$notes/one.txt"
 printf '%s' $'1500,6000,1500,3000,"two",10,-2147483640,#FALSE#,2985\r\n' >"$notes/two.txt"

@@ -11,9 +11,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/interact.sh"
 e2e_setup "$@"
 
-app="$(e2e_program_dir app)" || e2e_abort "cannot make the program folder"
-notes="$app/Notes"
-mkdir "$notes"
+e2e_app_with_notes
 printf '%s' $'3000,4500,3000,4500,"the first note",10,-2147483640,#FALSE#,4500\r\n' >"$notes/first.txt"
 
 tb_start "$app"
