@@ -121,13 +121,8 @@ void frmNote::GetSettings() {
             text = *data;
             throw platform::RuntimeError(platform::ErrPastEndOfFile);
         }
-        NoteFields f;
-        f.noteTop = noteTop;
-        f.noteLeft = noteLeft;
-        f.clientHeight = clientHeight;
-        f.clientWidth = clientWidth;
-        f.isUp = mIsUp;
-        f.stripWidth = stripWidth;
+        // Items the record lacks keep the note's values.
+        NoteFields f = placeFields();
         const int items = readNoteRecord(*data, f);
         noteTop = f.noteTop;
         noteLeft = f.noteLeft;
@@ -157,14 +152,20 @@ void frmNote::GetSettings() {
     }
 }
 
-NoteFields frmNote::currentRecord(std::int32_t strip) const {
-    ResumeNext step;
+NoteFields frmNote::placeFields() const {
     NoteFields f;
     f.noteTop = noteTop;
     f.noteLeft = noteLeft;
     f.clientHeight = clientHeight;
     f.clientWidth = clientWidth;
     f.isUp = mIsUp;
+    f.stripWidth = stripWidth;
+    return f;
+}
+
+NoteFields frmNote::currentRecord(std::int32_t strip) const {
+    ResumeNext step;
+    NoteFields f = placeFields();
     step([&] { f.fontSize = roundToInt32(txtNote->FontSize()); });
     step([&] { f.foreColor = txtNote->ForeColor(); });
     f.stripWidth = strip;

@@ -62,6 +62,8 @@ class frmNote : public platform::Form {
     void OnShown() override;
 
   private:
+    // The place, size and roll state as the note holds them now.
+    NoteFields placeFields() const;
     NoteFields currentRecord(std::int32_t strip) const;
     void writeRecord(const std::string& bytes);
     void autosave();
