@@ -115,17 +115,25 @@ tb_running && n_alive=$((n_alive + 1))
 _desktop_alive "$second_pid" "$second_start" && n_alive=$((n_alive + 1))
 e2e_check_eq "copies still running 5 s after two starts" 1 "$n_alive"
 if ! tb_running; then
-    # The second won: it becomes the one to watch.
+    # The second won: it becomes the one to watch. It is the watcher
+    # subshell's child, not ours, so its status comes from the watcher.
     wait "$tb_pid" 2>/dev/null
     e2e_check_eq "exit status of the copy that gave way" 0 "$?"
-    wait "$second_watcher" 2>/dev/null
     tb_pid=$second_pid tb_start_time=$second_start
+    tb_windows_when_steady 2 || e2e_fail "two at once: expected one window per note"
+    tb_check_windows "$tb_seen" "$expected_windows"
+    kill -TERM "$second_pid"
+    _desktop_poll 5 eval '! tb_running' || e2e_fail "two at once: the copy that stayed did not end within 5 s of SIGTERM"
+    tb_kill
+    wait "$second_watcher" 2>/dev/null
+    e2e_check_eq "two at once: exit status of the copy that stayed" 0 "$(cat "$e2e_tmp/second.status" 2>/dev/null)"
+    rm -f "$e2e_tmp/second.pid" "$e2e_tmp/second.status"
 else
     check_second_ends "two at once"
+    tb_windows_when_steady 2 || e2e_fail "two at once: expected one window per note"
+    tb_check_windows "$tb_seen" "$expected_windows"
+    tb_stop
 fi
-tb_windows_when_steady 2 || e2e_fail "two at once: expected one window per note"
-tb_check_windows "$tb_seen" "$expected_windows"
-tb_stop
 
 e2e_note "case 4: a start after the copy running has ended"
 tb_start "$app"
