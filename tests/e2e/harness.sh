@@ -293,19 +293,22 @@ tb_check_windows() {
 # ---------------------------------------------------------------------------
 # Many windows, hard kills and strict record checks
 
-# Lists the windows the window manager shows for a process, one a line as
-# "WINDOW_ID X Y W H", like tb_windows but in a fraction of a second for
-# hundreds of windows (see client-windows.c). Tray icons are left out.
-#   tb_client_windows PID
-tb_client_windows() {
-    local pid=${1:?tb_client_windows needs a PID}
-    if [ ! -x "$e2e_tmp/client-windows" ]; then
-        cc -O -o "$e2e_tmp/client-windows" "$e2e_here/client-windows.c" -lX11 \
-            2>"$e2e_tmp/client-windows.cc.log" ||
-            e2e_abort "cannot build the client-windows probe (needs cc and libx11-dev): $(cat "$e2e_tmp/client-windows.cc.log")"
+# Lists the process's viewable windows of one kind (note: those the window
+# manager shows; menu; tooltip), one a line as "WINDOW_ID X Y W H", ordered
+# by place, with the pid-windows probe, built on first use. Quicker than
+# tb_windows for hundreds of windows; tray icons are left out.
+#   _tb_windows_of PID KIND
+_tb_windows_of() {
+    if [ ! -x "$e2e_tmp/pid-windows" ]; then
+        cc -O -o "$e2e_tmp/pid-windows" "$e2e_here/pid-windows.c" -lX11 \
+            2>"$e2e_tmp/pid-windows.cc.log" ||
+            e2e_abort "cannot build the pid-windows probe (needs cc and libx11-dev): $(cat "$e2e_tmp/pid-windows.cc.log")"
     fi
-    "$e2e_tmp/client-windows" "$pid"
+    "$e2e_tmp/pid-windows" "$1" "$2"
 }
+
+#   tb_client_windows PID
+tb_client_windows() { _tb_windows_of "${1:?tb_client_windows needs a PID}" note; }
 
 # Waits until the running program shows COUNT windows (counted with
 # tb_client_windows) and the count has held for two looks; sets tb_count to

@@ -14,18 +14,6 @@
 # icon uses, so that nothing is hovered and no tooltip opens over a note.
 tb_park_pointer() { xdotool mousemove 1270 10; }
 
-# Lists the process's viewable windows of one kind (note, menu or tooltip)
-# with the pid-windows probe, built on first use.
-#   _tb_windows_of PID KIND
-_tb_windows_of() {
-    if [ ! -x "$e2e_tmp/pid-windows" ]; then
-        cc -O -o "$e2e_tmp/pid-windows" "$e2e_here/pid-windows.c" -lX11 \
-            2>"$e2e_tmp/pid-windows.cc.log" ||
-            e2e_abort "cannot build the pid-windows probe (needs cc and libx11-dev): $(cat "$e2e_tmp/pid-windows.cc.log")"
-    fi
-    "$e2e_tmp/pid-windows" "$1" "$2"
-}
-
 # The process's note windows (the windows the window manager manages), its
 # open popup menus (one line for a menu, one more for each open submenu)
 # and its tooltips.
