@@ -139,4 +139,22 @@ for i in "${!added[@]}"; do
         "${places[$i]},2505,3060,\"...\",10,-2147483640,#TRUE#,3060"$'\r\n'
 done
 
+# -- A request to end the program while its menu is open (the menu runs its
+# own event loop) saves every note and ends with status 0 all the same.
+e2e_note "SIGTERM while the tray menu is open"
+printf '%s' $'3000,4500,3000,4500,"the first note",10,-2147483640,#FALSE#,3000\r\n' >"$notes/first.txt"
+tb_start "$app"
+tb_park_pointer
+tb_notes_when_steady 3 || e2e_fail "the second start: expected three note windows"
+_desktop_poll 10 tb_tray_icon_middle "$tb_pid" >/dev/null 2>&1
+if middle="$(tb_tray_icon_middle "$tb_pid")"; then
+    read -r mx my <<<"$middle"
+    open_tray_menu 1 "menu open at SIGTERM"
+else
+    e2e_fail "the second start: no tray icon"
+fi
+tb_stop 10
+tb_check_bytes "first.txt after SIGTERM with the menu open" "$notes/first.txt" \
+    $'3000,4500,3000,4500,"the first note",10,-2147483640,#FALSE#,4500\r\n'
+
 e2e_finish
