@@ -14,7 +14,7 @@
 # XDG_RUNTIME_DIR. Every wait is bounded; a failure says what it waited for.
 #
 # Also window helpers for the tests: tb_windows, tb_tray_icons,
-# tb_outer_geometry, tb_wait_windows.
+# tb_outer_geometry, tb_wait_steady, tb_wait_windows.
 
 _desktop_here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
@@ -313,16 +313,18 @@ tb_outer_geometry() {
     _tb_geometry "$top"
 }
 
-# Waits until a process shows COUNT top-level windows and their places and
-# sizes have stopped changing, then prints them as tb_windows does.
-# Fails early when the process has ended, or when more windows than wanted
-# have stood still for 3 s; then says why on stderr and prints what was there.
-#   tb_wait_windows PID COUNT [TIMEOUT_SECONDS]
-tb_wait_windows() {
-    local pid=$1 count=$2 limit=${3:-15}
+# Runs a listing command until it prints COUNT lines and the same text three
+# times in a row (~0.5 s: nothing is still moving), then prints it. Fails,
+# saying why on stderr and printing the last listing, after TIMEOUT seconds,
+# once more lines than wanted have stood still for 3 s, or once process PID
+# has ended (PID 0: no process to watch).
+#   tb_wait_steady COUNT TIMEOUT PID COMMAND [ARGS...]
+tb_wait_steady() {
+    local count=$1 limit=$2 pid=$3
+    shift 3
     local end=$((SECONDS + limit)) now prev="" steady=0 n why=""
     while :; do
-        now="$(tb_windows "$pid")"
+        now="$("$@")"
         n=0
         [ -n "$now" ] && n="$(wc -l <<<"$now")"
         if [ "$now" = "$prev" ]; then
@@ -331,23 +333,29 @@ tb_wait_windows() {
             steady=0
         fi
         prev=$now
-        # Three equal looks in a row, ~0.6 s: the program is done placing.
         if ((n == count && steady >= 2)); then
             [ -n "$now" ] && echo "$now"
             return 0
         fi
-        if ((n > count && steady >= 10)); then
-            why="too many windows"
-        elif [ ! -d "/proc/$pid" ] || [ "$(awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null)" = Z ]; then
+        if ((n > count && steady >= 15)); then
+            why="too many"
+        elif [ "$pid" != 0 ] && { [ ! -d "/proc/$pid" ] ||
+            [ "$(awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null)" = Z ]; }; then
             why="the process has ended"
         elif ((SECONDS >= end)); then
             why="timed out after ${limit}s"
         fi
         if [ -n "$why" ]; then
-            echo "tb_wait_windows: wanted $count steady windows of process $pid; $why; found $n" >&2
+            echo "tb_wait_steady: wanted $count steady lines from $1; $why; found $n" >&2
             [ -n "$now" ] && echo "$now"
             return 1
         fi
-        sleep 0.3
+        sleep 0.2
     done
 }
+
+# Waits until a process shows COUNT top-level windows and their places and
+# sizes have stopped changing, then prints them as tb_windows does (see
+# tb_wait_steady for when it fails).
+#   tb_wait_windows PID COUNT [TIMEOUT_SECONDS]
+tb_wait_windows() { tb_wait_steady "$2" "${3:-15}" "$1" tb_windows "$1"; }

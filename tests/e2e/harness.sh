@@ -142,20 +142,24 @@ _tb_show_log() {
 # died meanwhile.
 #   tb_windows_when_steady COUNT [TIMEOUT]
 tb_windows_when_steady() {
-    local status
     # shellcheck disable=SC2034 # read by the test scripts
-    if tb_seen="$(tb_wait_windows "$tb_pid" "$@")"; then
-        return 0
-    fi
-    if ! tb_running; then
-        wait "$tb_pid" 2>/dev/null
-        status=$?
-        tb_pid=
-        echo "FAIL: the program ended on its own (status $status) before showing its windows" >&2
-        _tb_show_log
-        exit 1
-    fi
+    tb_seen="$(tb_wait_windows "$tb_pid" "$@")" && return 0
+    tb_abort_if_gone "before showing its windows"
     return 1
+}
+
+# Aborts the test when the program has died (nothing after that can be
+# checked), with its status and last output.
+#   tb_abort_if_gone WHEN
+tb_abort_if_gone() {
+    local status
+    tb_running && return 0
+    wait "$tb_pid" 2>/dev/null
+    status=$?
+    tb_pid=
+    echo "FAIL: the program ended on its own (status $status) $*" >&2
+    _tb_show_log
+    exit 1
 }
 
 # Asks the program to quit with SIGTERM and waits for it; fails the check if
@@ -173,8 +177,17 @@ tb_stop() {
         return 1
     fi
     kill -TERM "$tb_pid"
+    tb_wait_exit "$grace" SIGTERM
+}
+
+# Waits up to GRACE seconds for the program, asked to end by WHAT, to end;
+# fails the check if it does not end with status 0 (one still running is
+# killed).
+#   tb_wait_exit GRACE_SECONDS WHAT
+tb_wait_exit() {
+    local grace=$1 what=$2 status
     if ! _desktop_poll "$grace" eval '! tb_running'; then
-        e2e_fail "the program did not exit within ${grace}s of SIGTERM; killed"
+        e2e_fail "the program did not exit within ${grace}s of $what; killed"
         tb_kill
         return 1
     fi
@@ -182,7 +195,7 @@ tb_stop() {
     status=$?
     tb_pid=
     if ((status != 0)); then
-        e2e_fail "the program exited with status $status after SIGTERM (expected 0)"
+        e2e_fail "the program exited with status $status after $what (expected 0)"
         _tb_show_log
         return 1
     fi
@@ -316,18 +329,11 @@ tb_client_windows() { _tb_windows_of "${1:?tb_client_windows needs a PID}" note;
 # have held for 3 s, or (aborting the test) when the program has ended.
 #   tb_wait_window_count COUNT [TIMEOUT_SECONDS]
 tb_wait_window_count() {
-    local count=$1 limit=${2:-30} end steady=0 prev=-1 status
+    local count=$1 limit=${2:-30} end steady=0 prev=-1
     end=$((SECONDS + limit))
     tb_count=0
     while :; do
-        if ! tb_running; then
-            wait "$tb_pid" 2>/dev/null
-            status=$?
-            tb_pid=
-            echo "FAIL: the program ended on its own (status $status) while $tb_count of $count windows were shown" >&2
-            _tb_show_log
-            exit 1
-        fi
+        tb_abort_if_gone "while $tb_count of $count windows were shown"
         tb_count="$(tb_client_windows "$tb_pid" | grep -c .)"
         if ((tb_count == prev)); then steady=$((steady + 1)); else steady=0; fi
         prev=$tb_count

@@ -21,56 +21,12 @@ tb_note_windows() { _tb_windows_of "${1:?tb_note_windows needs a PID}" note; }
 tb_popups() { _tb_windows_of "${1:?tb_popups needs a PID}" menu; }
 tb_tooltips() { _tb_windows_of "${1:?tb_tooltips needs a PID}" tooltip; }
 
-# Runs a listing command until it prints COUNT lines and the same text three
-# times in a row (~0.5 s: nothing is still moving), then prints it. After
-# TIMEOUT seconds fails, saying so on stderr, and prints the last listing.
-#   tb_wait_steady COUNT TIMEOUT COMMAND [ARGS...]
-tb_wait_steady() {
-    local count=$1 limit=$2
-    shift 2
-    local end=$((SECONDS + limit)) now prev="" steady=0 n
-    while :; do
-        now="$("$@")"
-        n=0
-        [ -n "$now" ] && n="$(wc -l <<<"$now")"
-        if [ "$now" = "$prev" ]; then
-            steady=$((steady + 1))
-        else
-            steady=0
-        fi
-        prev=$now
-        if ((n == count && steady >= 2)); then
-            [ -n "$now" ] && echo "$now"
-            return 0
-        fi
-        if ((SECONDS >= end)); then
-            echo "tb_wait_steady: wanted $count steady lines from $1 within ${limit}s; found $n" >&2
-            [ -n "$now" ] && echo "$now"
-            return 1
-        fi
-        sleep 0.15
-    done
-}
-
-# Aborts the test when the program has died (nothing after that can be
-# checked), with its status and last output.
-tb_abort_if_gone() {
-    local status
-    tb_running && return 0
-    wait "$tb_pid" 2>/dev/null
-    status=$?
-    tb_pid=
-    echo "FAIL: the program ended on its own (status $status) $*" >&2
-    _tb_show_log
-    exit 1
-}
-
 # Waits until the program shows COUNT note windows standing still and puts
 # their listing in tb_notes (also when it fails).
 #   tb_notes_when_steady COUNT [TIMEOUT]
 tb_notes_when_steady() {
     # shellcheck disable=SC2034 # read by the test scripts
-    tb_notes="$(tb_wait_steady "$1" "${2:-10}" tb_note_windows "$tb_pid")" && return 0
+    tb_notes="$(tb_wait_steady "$1" "${2:-10}" "$tb_pid" tb_note_windows "$tb_pid")" && return 0
     tb_abort_if_gone "while waiting for $1 note window(s)"
     return 1
 }
@@ -80,7 +36,7 @@ tb_notes_when_steady() {
 #   tb_menus_when_steady COUNT [TIMEOUT]
 tb_menus_when_steady() {
     # shellcheck disable=SC2034 # read by the test scripts
-    tb_menus="$(tb_wait_steady "$1" "${2:-5}" tb_popups "$tb_pid")" && return 0
+    tb_menus="$(tb_wait_steady "$1" "${2:-5}" "$tb_pid" tb_popups "$tb_pid")" && return 0
     tb_abort_if_gone "while waiting for $1 popup menu(s)"
     return 1
 }

@@ -110,15 +110,7 @@ if middle="$(tb_tray_icon_middle "$tb_pid")"; then
     tb_park_pointer
     tb_click 1 "$mx" "$my"
     tb_menus_when_steady 1 && xdotool key e
-    if _desktop_poll 10 eval '! tb_running'; then
-        wait "$tb_pid" 2>/dev/null
-        status=$?
-        tb_pid=
-        e2e_check_eq "exit status after Exit from the tray menu" 0 "$status"
-        ((status == 0)) || _tb_show_log
-    else
-        e2e_fail "the program still runs 10 s after Exit from the tray menu"
-    fi
+    tb_wait_exit 10 "Exit from the tray menu"
 else
     e2e_fail "no tray icon to add a note with"
 fi

@@ -34,7 +34,7 @@ read -r px py pw ph <<<"$(_tb_geometry "$panel")"
 # -- Its tooltip. The text of a tooltip window is not readable from outside;
 # that one opens over the icon shows that the icon has a tip at all.
 xdotool mousemove "$mx" "$my"
-if tips="$(tb_wait_steady 1 6 tb_tooltips "$tb_pid")"; then
+if tips="$(tb_wait_steady 1 6 "$tb_pid" tb_tooltips "$tb_pid")"; then
     read -r _ tx ty tw th <<<"$tips"
     # Qt puts a tooltip just below and right of the pointer, moved up to fit
     # above the panel: within a few dozen pixels of the icon either way.
@@ -103,16 +103,7 @@ added-2 313-314 232 204 16"
 # -- "&Exit": the program saves every note and ends with status 0.
 e2e_note "Exit"
 open_tray_menu 1 "exit" && xdotool key e
-if _desktop_poll 10 eval '! tb_running'; then
-    wait "$tb_pid" 2>/dev/null
-    status=$?
-    tb_pid=
-    e2e_check_eq "exit status after Exit from the tray menu" 0 "$status"
-    ((status == 0)) || _tb_show_log
-else
-    e2e_fail "the program still runs 10 s after Exit from the tray menu"
-    tb_stop
-fi
+tb_wait_exit 10 "Exit from the tray menu"
 
 tb_check_bytes "first.txt after Exit" "$notes/first.txt" \
     $'3000,4500,3000,4500,"the first note",10,-2147483640,#TRUE#,4500\r\n'
