@@ -23,20 +23,6 @@ umount "$probe" && rmdir "$probe"
 
 e2e_setup "$@"
 
-mounts=()
-# Unmounts before the harness removes the temporary folder: removing a
-# mounted folder's content would leave the mount behind.
-_full_disk_cleanup() {
-    local status=$? m
-    tb_kill
-    for m in "${mounts[@]}"; do
-        mountpoint -q "$m" && { umount "$m" 2>/dev/null || umount -l "$m"; }
-    done
-    (exit "$status")
-    _e2e_cleanup
-}
-trap _full_disk_cleanup EXIT
-
 # Three notes, 200 x 100 pixels, in a row. Item 9 is not the width, so every
 # shutdown save has different bytes to write.
 declare -A fixture=(
@@ -55,7 +41,7 @@ notes_on_tmpfs() {
     notes="$app/Notes"
     mkdir "$notes"
     mount -t tmpfs -o "$2" tmpfs "$notes" || e2e_abort "cannot mount a tmpfs on $notes"
-    mounts+=("$notes")
+    e2e_mounts+=("$notes")
     for name in "${!fixture[@]}"; do
         printf '%s' "${fixture[$name]}" >"$notes/$name" || e2e_abort "cannot write $name"
     done

@@ -46,10 +46,20 @@ e2e_finish() {
     exit 0
 }
 
+# Folders a test mounted something on, and folders it made immutable
+# (chattr +i): undone at exit, after the program has ended (a mount in use
+# cannot be undone) and before the temporary folder is removed.
+e2e_mounts=()
+e2e_immutable=()
+
 _e2e_cleanup() {
-    local status=$?
+    local status=$? m
     trap - EXIT
     tb_kill
+    for m in ${e2e_mounts[@]+"${e2e_mounts[@]}"}; do
+        mountpoint -q "$m" && { umount "$m" 2>/dev/null || umount -l "$m"; }
+    done
+    for m in ${e2e_immutable[@]+"${e2e_immutable[@]}"}; do chattr -R -i "$m" 2>/dev/null; done
     desktop_stop
     if [ -n "$e2e_tmp" ]; then
         if [ "${E2E_KEEP:-0}" = 1 ]; then

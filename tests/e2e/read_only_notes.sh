@@ -33,18 +33,6 @@ fi
 
 e2e_setup "$@"
 
-mounts=() immutable=()
-_read_only_cleanup() {
-    local status=$? m
-    tb_kill
-    for m in "${mounts[@]}"; do
-        mountpoint -q "$m" && { umount "$m" 2>/dev/null || umount -l "$m"; }
-    done
-    for m in "${immutable[@]}"; do chattr -R -i "$m" 2>/dev/null; done
-    (exit "$status")
-    _e2e_cleanup
-}
-trap _read_only_cleanup EXIT
 
 # Item 9 is not the width: every shutdown save has different bytes to write.
 declare -A fixture=(
@@ -84,7 +72,7 @@ if ((can_mount)); then
     e2e_note "read-only mount"
     make_notes mounted
     mount --bind "$notes" "$notes" || e2e_abort "cannot bind-mount $notes"
-    mounts+=("$notes")
+    e2e_mounts+=("$notes")
     mount -o remount,bind,ro "$notes" || e2e_abort "cannot make the mount of $notes read-only"
     run_read_only "read-only mount"
 else
@@ -94,7 +82,7 @@ fi
 if ((can_chattr)); then
     e2e_note "immutable folder and files"
     make_notes immutable
-    immutable+=("$notes")
+    e2e_immutable+=("$notes")
     chattr +i "$notes"/*.txt "$notes" || e2e_abort "chattr +i failed on $notes"
     run_read_only "immutable"
 else
