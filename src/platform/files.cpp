@@ -147,8 +147,8 @@ QByteArray stageBeside(const QByteArray& target, const std::string& bytes, bool 
 
 void finishBatch() {
     if (g_pending.empty()) return;
-        // One flush makes every staged file durable before any replaces its note.
 #ifdef __linux__
+    // One flush makes every staged file durable before any replaces its note.
     const QByteArray first = folderOf(g_pending.front().target);
     const int sfd = ::open(first.constData(), O_RDONLY | O_DIRECTORY);
     bool flushed = false;
