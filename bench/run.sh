@@ -39,10 +39,12 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 here="$root/bench"
 
+# shellcheck disable=SC2206 # the list is split on spaces on purpose
 sizes=(${BENCH_SIZES:-1 100 500 1000})
 runs=${BENCH_RUNS:-5}
 runs_large=${BENCH_RUNS_LARGE:-3}
 idle_runs=${BENCH_IDLE_RUNS:-2}
+# shellcheck disable=SC2206 # the list is split on spaces on purpose
 programs=(${BENCH_PROGRAMS:-tackbloom xpad floor})
 xpad_max=${BENCH_XPAD_MAX:-500}
 settle=${BENCH_SETTLE:-3}
@@ -247,7 +249,7 @@ slope() { # PROG KEY N1 N2 -> (value(N2) - value(N1)) / (N2 - N1)
     awk -v a="$(median "$3" "$1" "$2")" -v b="$(median "$4" "$1" "$2")" -v n1="$3" -v n2="$4" \
         'BEGIN { if (a != "" && b != "") printf("%.2f", (b - a) / (n2 - n1)) }'
 }
-targets="$out/targets.md"
+targets_md="$out/targets.md"
 {
     echo "| target | value | verdict |"
     echo "|---|---:|---|"
@@ -281,12 +283,12 @@ targets="$out/targets.md"
         v=$(stat "$n" tackbloom idle_wakeups | awk '{ print $3 }')
         echo "| idle N=$n: 0 wake-ups per second (most in one run, per ${idle} s) | $v | $(verdict "$v" '==' 0) |"
     done
-} >"$targets"
+} >"$targets_md"
 
 echo
 cat "$table"
 echo
-cat "$targets"
+cat "$targets_md"
 
 # ---- micro-benchmark ----------------------------------------------------------
 

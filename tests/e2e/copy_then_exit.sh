@@ -20,6 +20,7 @@ owner() { "$_desktop_dir/selection-owner" CLIPBOARD 2>/dev/null; }
 
 tb_start "$app"
 tb_windows_when_steady 2 || e2e_fail "not one steady window per note"
+# shellcheck disable=SC2034 # read by the eval below
 before="$(owner)"
 xdotool mousemove 160 150 click 1
 sleep 0.3

@@ -80,6 +80,8 @@ check_untouched() {
     for name in "${!fixture[@]}"; do
         tb_check_bytes "$1: $name" "$notes/$name" "${fixture[$name]}"
     done
+    # The test made every name in the folder; the listing is plain.
+    # shellcheck disable=SC2010
     extra="$(ls -A "$notes" | grep -v -e '^\.filler' -e '^\.one-more$' | grep -v -x -e first.txt -e second.txt -e third.txt)"
     [ -z "$extra" ] || e2e_fail "$1: new files in Notes: $extra"
 }

@@ -57,6 +57,7 @@ unprotect_bin() {
 }
 # The program goes first: a mount still in use cannot be undone, and the
 # harness removes the temporary folder afterwards.
+# shellcheck disable=SC2154 # install_status is set at the start of the trap
 trap 'install_status=$?; tb_kill; unprotect_bin; (exit $install_status); _e2e_cleanup' EXIT
 
 if ! protect_bin; then

@@ -13,6 +13,7 @@ install_need tint2 /usr/bin/import /usr/bin/convert
 DESKTOP_NO_TRAY=1 e2e_setup "$1"
 
 tint2_pid='' tint2_start=''
+# shellcheck disable=SC2154 # install_status is set at the start of the trap
 trap 'install_status=$?; _desktop_terminate "$tint2_pid" "$tint2_start"; (exit $install_status); _e2e_cleanup' EXIT
 
 app="$(e2e_program_dir app)" || e2e_abort "cannot make the program folder"
