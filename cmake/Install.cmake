@@ -18,7 +18,7 @@ endif()
 
 # The icon files are rendered from the program's own drawing at build time.
 add_executable(tackbloom_icons tools/render_icons.cpp)
-target_link_libraries(tackbloom_icons PRIVATE tackbloom_app)
+target_link_libraries(tackbloom_icons PRIVATE tackbloom_tray)
 
 set(TACKBLOOM_ICON_SIZES 32 64 128)
 set(TACKBLOOM_ICON_DIR ${CMAKE_BINARY_DIR}/icons)

@@ -4,13 +4,13 @@
 #include <QFont>
 #include <QTimer>
 
-#include "core/frmmain.h"
-#include "core/noterecord.h"
-#include "core/vendor.h"
+#include "store/noterecord.h"
+#include "notes/layout.h"
+#include "notes/notehost.h"
 #include "notes/notepictures.h"
 #include "notes/shangle.h"
 #include "platform/desktop.h"
-#include "platform/files.h"
+#include "store/files.h"
 #include "platform/onerror.h"
 #include "platform/system.h"
 #include "platform/user32.h"
@@ -40,7 +40,7 @@ QFont designFont(double points, bool underline = false) {
 
 } // namespace
 
-frmNote::frmNote() : platform::Form(Qt::Tool | Qt::FramelessWindowHint) {
+frmNote::frmNote(NoteHost& host) : platform::Form(Qt::Tool | Qt::FramelessWindowHint), host_(host) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(QString());
     setAutoFillBackground(true);
@@ -61,7 +61,7 @@ frmNote::frmNote() : platform::Form(Qt::Tool | Qt::FramelessWindowHint) {
     Image1->setPixmap(questionMarkPicture());
     Image1->Move(0, 0, 240, 240);
     Image1->setCursor(handCursor());
-    Image1->onClick = [this] { frmMain::instance().PopupNoteMenu(this); };
+    Image1->onClick = [this] { host_.noteMenuRequested(*this); };
 
     Label1 = new platform::Label(this);
     Label1->setFont(designFont(8.25, true));
@@ -97,12 +97,22 @@ frmNote::frmNote() : platform::Form(Qt::Tool | Qt::FramelessWindowHint) {
 }
 
 QString frmNote::filePath() const {
-    return frmMain::instance().notePath + u'/' + Id;
+    return host_.notesFolder() + u'/' + Id;
 }
 
 double frmNote::stripHeight() const {
-    return txtNote->FontSize() * 24;
+    return layout::stripHeight(txtNote->FontSize());
 }
+
+layout::NoteLayout frmNote::layoutFor(double width, double height) const {
+    return layout::noteLayout({mIsUp, width, height, txtNote->FontSize(), Label1->Width()});
+}
+
+namespace {
+void place(platform::Placed* c, const layout::Box& b) {
+    c->Move(b.left, b.top, b.width, b.height);
+}
+} // namespace
 
 void frmNote::GetSettings() {
     ResumeNext step;
@@ -111,7 +121,7 @@ void frmNote::GetSettings() {
     std::string text;
     std::int32_t fontSize = 0;
     std::int32_t colour = 0;
-    step([&] { data = platform::readWholeFile(filePath()); });
+    step([&] { data = store::readWholeFile(filePath()); });
     step([&] {
         if (!data) throw platform::RuntimeError(platform::ErrBadFileNumber);
         lastWritten_ = *data;
@@ -188,7 +198,7 @@ void frmNote::writeRecord(const std::string& bytes) {
     // The file already holds exactly these bytes: leave it alone rather than
     // rewrite it (and wait for the disk) at every shutdown.
     if (bytes == lastWritten_ && QFileInfo(filePath()).size() == qint64(bytes.size())) return;
-    if (!platform::writeFileAtomically(filePath(), bytes))
+    if (!store::writeFileAtomically(filePath(), bytes))
         throw platform::RuntimeError(platform::ErrPathAccess);
     lastWritten_ = bytes;
 }
@@ -258,11 +268,7 @@ void frmNote::OnMouseMove() {
 
 void frmNote::labelClicked() {
     ResumeNext step;
-    step([&] {
-        if (!trayMode) return;
-        platform::ShellExecuteA(platform::hwndOf(this), QStringLiteral("Open"),
-                                QString::fromUtf8(vendor::homePage), QString(), QString(), 1);
-    });
+    step([&] { host_.noteLinkClicked(*this); });
 }
 
 void frmNote::applyUserSizeLimits() {
@@ -270,10 +276,8 @@ void frmNote::applyUserSizeLimits() {
     // tell it what the note will accept so it does not fight the handler.
     ResumeNext step;
     step([&] {
-        if (mIsUp)
-            SetUserSizeLimits(720, stripHeight(), -1, stripHeight());
-        else
-            SetUserSizeLimits(720, 240, -1, -1);
+        const layout::NoteLayout l = layoutFor(Width(), Height());
+        SetUserSizeLimits(l.minWidth, l.minHeight, l.maxWidth, l.maxHeight);
     });
 }
 
@@ -295,33 +299,35 @@ void frmNote::OnResize() {
 void frmNote::resizeUnrolled() {
     ResumeNext step;
     step([&] {
-        if (Height() < 240) SetHeight(240);
+        if (Height() < layout::kMinHeight) SetHeight(layout::kMinHeight);
     });
     step([&] {
-        if (Width() < 720) SetWidth(720);
+        if (Width() < layout::kMinWidth) SetWidth(layout::kMinWidth);
     });
     step([&] {
         clientWidth = roundToInt32(ScaleWidth());
         clientHeight = roundToInt32(ScaleHeight());
     });
-    step([&] { txtNote->Move(120, 360, clientWidth - 240, clientHeight - 480); });
-    step([&] { Label1->Move(txtNote->Left() + txtNote->Width() - Label1->Width()); });
-    step([&] {
-        Shangle1->Move(ScaleWidth() - Shangle1->Width(), ScaleHeight() - Shangle1->Height());
-    });
+    layout::NoteLayout l{};
+    step([&] { l = layoutFor(ScaleWidth(), ScaleHeight()); });
+    step([&] { place(txtNote, l.text); });
+    // Beside the text box as it is: a text box that refused its new size
+    // (lower than nothing) keeps its old one, and the label stays with it.
+    step([&] { Label1->Move(layout::labelLeft(txtNote->Left() + txtNote->Width(), Label1->Width())); });
+    step([&] { Shangle1->Move(l.grip.x, l.grip.y); });
 }
 
 void frmNote::resizeRolledUp() {
     ResumeNext step;
     step([&] { SetHeight(stripHeight()); });
     step([&] {
-        if (Width() < 720) SetWidth(720);
+        if (Width() < layout::kMinWidth) SetWidth(layout::kMinWidth);
     });
     step([&] { stripWidth = roundToInt32(Width()); });
-    step([&] { txtNote->Move(240, 0, Width() - 720, 240); });
-    step([&] {
-        Shangle1->Move(ScaleWidth() - Shangle1->Width(), ScaleHeight() - Shangle1->Height());
-    });
+    layout::NoteLayout l{};
+    step([&] { l = layoutFor(ScaleWidth(), ScaleHeight()); });
+    step([&] { place(txtNote, l.text); });
+    step([&] { Shangle1->Move(l.grip.x, l.grip.y); });
 }
 
 void frmNote::Toggle() {
@@ -338,9 +344,11 @@ void frmNote::rollUpSteps() {
     ResumeNext step;
     step([&] { Move(noteLeft, noteTop, stripWidth, stripHeight()); });
     step([&] { txtNote->SetToolTipText(txtNote->Text()); });
-    step([&] { txtNote->Move(240, 0, stripWidth - 720, 240); });
-    step([&] { Shangle1->Move(stripWidth - 240, 0); });
-    step([&] { Label1->hide(); });
+    layout::NoteLayout l{};
+    step([&] { l = layoutFor(stripWidth, stripHeight()); });
+    step([&] { place(txtNote, l.text); });
+    step([&] { Shangle1->Move(l.gripOnRoll.x, l.gripOnRoll.y); });
+    step([&] { Label1->setVisible(l.labelShown); });
 }
 
 void frmNote::unrollSteps() {
@@ -348,8 +356,10 @@ void frmNote::unrollSteps() {
     ResumeNext step;
     step(
         [&] { Move(noteLeft, noteTop, clientWidth + frameWidth(), clientHeight + frameHeight()); });
-    step([&] { txtNote->Move(120, 360, clientWidth - 240, clientHeight - 480); });
-    step([&] { Label1->show(); });
+    layout::NoteLayout l{};
+    step([&] { l = layoutFor(clientWidth, clientHeight); });
+    step([&] { place(txtNote, l.text); });
+    step([&] { Label1->setVisible(l.labelShown); });
 }
 
 void frmNote::GetRandomLabel() {

@@ -7,13 +7,15 @@
 #include <cstdint>
 #include <string>
 
-#include "core/noterecord.h"
+#include "notes/layout.h"
+#include "store/noterecord.h"
 #include "platform/forms.h"
 
 class QTimer;
 
 namespace tb {
 
+class NoteHost;
 class Shangle;
 
 // Where the note that loaded last stood; the next note without a place of
@@ -23,7 +25,7 @@ extern std::int32_t lastNoteTop;
 
 class frmNote : public platform::Form {
   public:
-    frmNote();
+    explicit frmNote(NoteHost& host);
 
     QString Id;         // file name in the notes folder; empty once deleted
     bool mIsUp = false; // rolled up into a strip
@@ -74,6 +76,9 @@ class frmNote : public platform::Form {
     void resizeUnrolled();
     void resizeRolledUp();
     QString filePath() const;
+    layout::NoteLayout layoutFor(double width, double height) const;
+
+    NoteHost& host_;
 
     std::int32_t noteLeft = 0;
     std::int32_t noteTop = 0;

@@ -1,9 +1,9 @@
 #include "platform/autostart.h"
 
 #include <QDir>
+#include <QSaveFile>
 #include <QStandardPaths>
 
-#include "platform/files.h"
 #include "platform/system.h"
 
 namespace tb::platform {
@@ -60,8 +60,15 @@ bool createAutostartEntry(const QString& name, const QString& target, const QStr
                                          "Exec=%2\n"
                                          "X-GNOME-Autostart-enabled=true\n")
                               .arg(safeName, exec);
-    return writeFileAtomically(dir + u'/' + safeName + QStringLiteral(".desktop"),
-                               entry.toUtf8().toStdString());
+    // Written whole or not at all: a session must never start half an entry.
+    QSaveFile file(dir + u'/' + safeName + QStringLiteral(".desktop"));
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    const QByteArray bytes = entry.toUtf8();
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 } // namespace tb::platform

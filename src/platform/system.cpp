@@ -13,6 +13,7 @@
 #include <random>
 
 #include "platform/onerror.h"
+#include "platform/rounding.h"
 
 namespace tb::platform {
 
@@ -126,11 +127,6 @@ QColor colorFromOle(std::int32_t ole) {
     throw RuntimeError(ErrInvalidProperty);
 }
 
-} // namespace tb::platform
-
-#include "core/rounding.h"
-
-namespace tb::platform {
 std::int32_t roundToInt32(double value) {
     if (auto r = toInt32HalfEven(value)) return *r;
     throw RuntimeError(ErrOverflow);

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "core/vendor.h"
 #include "platform/onerror.h"
 #include "platform/system.h"
 
@@ -14,7 +13,7 @@ WNDPROC oldWndProc = nullptr;
 SysTray* trayObjectPtr = nullptr;
 
 QString defaultTrayTip() {
-    return QString::fromUtf8(vendor::defaultTip);
+    return QStringLiteral("www.larkspursoft.example - Tackbloom");
 }
 
 std::int16_t HiWord(std::int32_t value) {

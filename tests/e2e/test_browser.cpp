@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "core/frmmain.h"
+#include "app/frmmain.h"
 #include "notes/frmnote.h"
 #include "platform/user32.h"
 #include "tray/systray.h"

@@ -6,13 +6,15 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "core/rounding.h"
+#include "platform/clock.h"
 #include "platform/collection.h"
-#include "platform/files.h"
 #include "platform/onerror.h"
+#include "platform/rounding.h"
+#include "store/files.h"
 
 using namespace tb;
 using namespace tb::platform;
+using namespace tb::store;
 
 namespace {
 void touch(const QString& path, const QByteArray& content = "x") {
@@ -139,6 +141,15 @@ class TestFramework : public QObject {
         QCOMPARE(dayCount(2024, 1, 1, 12, 0, 0), 45292.5);
         QCOMPARE(dayCount(2024, 1, 1, 0, 0, 1), 45292 + 1 / 86400.0);
         QVERIFY(nowAsDayCount() > 46000); // after 2025
+    }
+
+    void clockCanBeSet() {
+        const double real = nowAsDayCount();
+        setClock(45292.5);
+        QCOMPARE(nowAsDayCount(), 45292.5);
+        setClock(std::nullopt);
+        QVERIFY(nowAsDayCount() >= real);
+        QVERIFY(nowAsDayCount() < real + 1); // the real clock again, not the set one
     }
 
     void atomicSave() {

@@ -1,7 +1,7 @@
 // The note file's bytes: what is written, and what reading makes of them.
 #include <QtTest>
 
-#include "core/noterecord.h"
+#include "store/noterecord.h"
 
 using tb::NoteFields;
 

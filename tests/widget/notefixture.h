@@ -11,7 +11,7 @@
 #include <functional>
 #include <memory>
 
-#include "core/frmmain.h"
+#include "app/frmmain.h"
 #include "notes/frmnote.h"
 #include "platform/forms.h"
 

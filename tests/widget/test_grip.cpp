@@ -9,7 +9,7 @@
 #include <QWindow>
 #include <memory>
 
-#include "core/frmmain.h"
+#include "app/frmmain.h"
 #include "notes/frmnote.h"
 #include "notes/shangle.h"
 #include "platform/fonts.h"

@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "core/frmmain.h"
+#include "app/frmmain.h"
 #include "notes/frmnote.h"
 #include "notes/shangle.h"
 #include "platform/system.h"

@@ -17,7 +17,7 @@
 #include <map>
 #include <memory>
 
-#include "core/frmmain.h"
+#include "app/frmmain.h"
 #include "notes/frmnote.h"
 #include "notes/shangle.h"
 #include "platform/system.h"

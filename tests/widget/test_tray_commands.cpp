@@ -13,9 +13,10 @@
 #include <memory>
 #include <vector>
 
-#include "core/frmmain.h"
-#include "core/rounding.h"
+#include "app/frmmain.h"
 #include "notes/frmnote.h"
+#include "platform/clock.h"
+#include "platform/rounding.h"
 #include "platform/shell32.h"
 #include "platform/user32.h"
 #include "tray/systray.h"
@@ -185,6 +186,7 @@ class TestTrayCommands : public QObject, public tbtest::NotesFolder<TrayMain> {
     void cleanup() {
         if (QWidget* w = QApplication::activePopupWidget()) w->close();
         closeFolder();
+        setClock(std::nullopt);
         setNotifyIconHook(nullptr);
         QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
         tb::trayMode = true;
@@ -496,16 +498,11 @@ class TestTrayCommands : public QObject, public tbtest::NotesFolder<TrayMain> {
 
     void addedNoteIdFromClock() {
         addNotes(1);
-        const double before = tb::nowAsDayCount();
+        setClock(tb::dayCount(2024, 1, 1, 12, 0, 0));
         command(ID_ADD);
-        const double after = tb::nowAsDayCount();
         QCOMPARE(main_->notes.Count(), 2);
         frmNote* added = main_->notes.Item(2);
-        QStringList possible;
-        for (double d = before; d <= after + 0.5 / 86400; d += 1.0 / 86400)
-            possible << tb::noteIdFor(d);
-        QVERIFY2(possible.contains(added->Id),
-                 qPrintable(added->Id + QStringLiteral(" not in ") + possible.join(u' ')));
+        QCOMPARE(added->Id, QStringLiteral("45292.5.txt"));
         // One text as key and Id.
         QVERIFY(main_->notes.Item(added->Id) == added);
         QVERIFY(added->Visible());
@@ -513,54 +510,44 @@ class TestTrayCommands : public QObject, public tbtest::NotesFolder<TrayMain> {
         QCOMPARE(added->txtNote->Text(), QStringLiteral("..."));
     }
 
+    // Notes added within one second, the clock stopped: each takes the next
+    // second that neither an open note nor a file in the folder has.
+    void addsWithinOneSecond_data() {
+        QTest::addColumn<QStringList>("filesBefore");
+        QTest::addColumn<QStringList>("added");
+        QTest::newRow("empty folder") << QStringList{}
+                                      << QStringList{"45292.5.txt", "45292.5000115741.txt",
+                                                     "45292.5000231482.txt", "45292.5000347222.txt"};
+        QTest::newRow("a file already has the second's name")
+            << QStringList{"45292.5000115741.txt"}
+            << QStringList{"45292.5.txt", "45292.5000231482.txt", "45292.5000347222.txt",
+                           "45292.5000462963.txt"};
+    }
     void addsWithinOneSecond() {
+        QFETCH(QStringList, filesBefore);
+        QFETCH(QStringList, added);
+        const QByteArray other = tbtest::record(900, 900, 2000, 3000, "someone else's", 10, 0, false, 3000);
+        for (const QString& f : filesBefore)
+            QVERIFY(writeFile(f, other));
+        setClock(tb::dayCount(2024, 1, 1, 12, 0, 0));
         for (int i = 0; i < 4; ++i)
             command(ID_ADD);
         QCOMPARE(main_->notes.Count(), 4);
         QStringList ids;
-        const QRegularExpression dayCount(QStringLiteral("^\\d+(\\.\\d+)?\\.txt$"));
         for (int p = 1; p <= 4; ++p) {
             frmNote* n = main_->notes.Item(p);
-            QVERIFY2(dayCount.match(n->Id).hasMatch(), qPrintable(n->Id));
             QVERIFY(main_->notes.Item(n->Id) == n);
             ids << n->Id;
         }
-        ids.removeDuplicates();
-        QCOMPARE(ids.size(), 4);
-        // Each saves a file of its own.
+        QCOMPARE(ids, added);
+        // Each saves a file of its own, and the file that was there is untouched.
         main_->Unload();
         const QStringList files = QDir(main_->notePath).entryList({"*.txt"}, QDir::Files);
-        QCOMPARE(files.size(), 4);
-        for (const QString& id : ids) {
-            QVERIFY(files.contains(id));
+        QCOMPARE(files.size(), 4 + filesBefore.size());
+        for (const QString& id : ids)
             QVERIFY(readFile(id).contains(",\"...\","));
-        }
-    }
-
-    void noteIdFor_data() {
-        QTest::addColumn<double>("day");
-        QTest::addColumn<QString>("id");
-        QTest::newRow("noon") << 45292.5 << "45292.5.txt";
-        QTest::newRow("one second after midnight") << 45292 + 1 / 86400.0 << "45292.0000115741.txt";
-        QTest::newRow("midnight") << 45292.0 << "45292.txt";
-        QTest::newRow("last second of the day")
-            << 45292 + 86399 / 86400.0 << "45292.9999884259.txt";
-        QTest::newRow("quarter") << 45292.25 << "45292.25.txt";
-        // Fifteen significant digits, the last one rounded.
-        QTest::newRow("08:00:00") << tb::dayCount(2024, 1, 1, 8, 0, 0) << "45292.3333333333.txt";
-        QTest::newRow("16:00:00") << tb::dayCount(2024, 1, 1, 16, 0, 0) << "45292.6666666667.txt";
-        QTest::newRow("six digits of days") << 100000.75 << "100000.75.txt";
-        QTest::newRow("from the calendar, noon")
-            << tb::dayCount(2024, 1, 1, 12, 0, 0) << "45292.5.txt";
-        QTest::newRow("from the calendar, one second")
-            << tb::dayCount(2024, 1, 1, 0, 0, 1) << "45292.0000115741.txt";
-        QTest::newRow("from the calendar, 18:00:00")
-            << tb::dayCount(2024, 1, 1, 18, 0, 0) << "45292.75.txt";
-    }
-    void noteIdFor() {
-        QFETCH(double, day);
-        QFETCH(QString, id);
-        QCOMPARE(tb::noteIdFor(day), id);
+        for (const QString& f : filesBefore)
+            QCOMPARE(readFile(f), other);
     }
 
     // ---- exit ------------------------------------------------------------

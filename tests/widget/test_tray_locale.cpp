@@ -8,9 +8,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "core/frmmain.h"
-#include "core/rounding.h"
+#include "app/frmmain.h"
 #include "notes/frmnote.h"
+#include "store/noteid.h"
 
 class TestTrayLocale : public QObject {
     Q_OBJECT
@@ -33,7 +33,7 @@ class TestTrayLocale : public QObject {
     void noteIdFor() {
         QFETCH(double, day);
         QFETCH(QString, id);
-        QCOMPARE(tb::noteIdFor(day), id);
+        QCOMPARE(tb::store::noteIdFor(day), id);
     }
 
     void addedNoteSavedUnderThatName() {

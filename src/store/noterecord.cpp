@@ -1,4 +1,4 @@
-#include "core/noterecord.h"
+#include "store/noterecord.h"
 
 #include <cerrno>
 #include <charconv>
@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "core/rounding.h"
+#include "platform/rounding.h"
 
 namespace tb {
 

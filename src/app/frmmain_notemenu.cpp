@@ -4,9 +4,9 @@
 #include <QCursor>
 #include <QMenu>
 
-#include "core/frmmain.h"
+#include "app/frmmain.h"
 #include "notes/frmnote.h"
-#include "platform/files.h"
+#include "store/files.h"
 #include "platform/onerror.h"
 
 namespace tb {
@@ -78,7 +78,7 @@ void frmMain::mnuNoteDelete_Click() {
     // Id is emptied; an empty Id then keeps the unload from writing again.
     step([&] {
         if (!mnuForm) throw platform::RuntimeError(91);
-        platform::deleteFile(notePath + u'/' + mnuForm->Id);
+        store::deleteFile(notePath + u'/' + mnuForm->Id);
     });
     step([&] { notes.Remove(mnuForm->Id); });
     step([&] { mnuForm->Id.clear(); });

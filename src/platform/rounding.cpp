@@ -1,8 +1,7 @@
-#include "core/rounding.h"
+#include "platform/rounding.h"
 
 #include <chrono>
 #include <cmath>
-#include <ctime>
 
 namespace tb {
 
@@ -20,14 +19,6 @@ double dayCount(int year, int month, int day, int hour, int minute, int second) 
     const auto date = sys_days{std::chrono::year{year} / month / day};
     const double days = static_cast<double>((date - epoch).count());
     return days + (hour * 3600 + minute * 60 + second) / 86400.0;
-}
-
-double nowAsDayCount() {
-    std::time_t t = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&t, &local);
-    return dayCount(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                    local.tm_min, local.tm_sec);
 }
 
 } // namespace tb

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace tb::platform {
+namespace tb::store {
 
 enum DirAttributes { Normal = 0, Directory = 16 };
 
@@ -56,4 +56,4 @@ void removeUnfinishedSaves(const QString& folder);
 void makeDirectory(const QString& path); // throws on failure
 void deleteFile(const QString& path);    // throws on failure
 
-} // namespace tb::platform
+} // namespace tb::store

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "notes/notehost.h"
 #include "platform/collection.h"
 #include "platform/forms.h"
 #include "platform/shell32.h"
@@ -25,7 +26,7 @@ extern bool trayMode;
 // Start-up: loads the main window, which opens every note.
 void Main();
 
-class frmMain : public platform::Form, public SysTrayEvents {
+class frmMain : public platform::Form, public SysTrayEvents, public NoteHost {
   public:
     frmMain();
     ~frmMain() override;
@@ -60,6 +61,11 @@ class frmMain : public platform::Form, public SysTrayEvents {
     // A new note window, owned by this window for the life of the program.
     frmNote* createNote();
 
+    // What the notes ask of the program.
+    QString notesFolder() const override { return notePath; }
+    void noteMenuRequested(frmNote& note) override { PopupNoteMenu(&note); }
+    void noteLinkClicked(frmNote& note) override;
+
   protected:
     void OnLoad() override;
     void OnUnload() override;
@@ -81,10 +87,6 @@ int CreateStartupShortcut();
 // The notes folder: "Notes" beside the program, or in the user's data
 // directory when the program's folder cannot be written.
 QString notesFolderPath();
-
-// A note id for a moment given as a day count: the number with at most 15
-// significant digits and the locale's decimal separator, then ".txt".
-QString noteIdFor(double dayCount);
 
 // The welcome note's text: three paragraphs with an empty line between them.
 QString welcomeText();

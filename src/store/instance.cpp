@@ -1,10 +1,10 @@
-#include "platform/instance.h"
+#include "store/instance.h"
 
 #include <QFileInfo>
 #include <QLockFile>
 #include <memory>
 
-namespace tb::platform {
+namespace tb::store {
 
 namespace {
 std::unique_ptr<QLockFile> held;
@@ -32,4 +32,4 @@ void releaseNotesFolder() {
     held.reset();
 }
 
-} // namespace tb::platform
+} // namespace tb::store

@@ -1,12 +1,11 @@
 #include <QFileInfo>
-#include <QLocale>
-#include <charconv>
 
-#include "core/frmmain.h"
-#include "core/rounding.h"
-#include "core/vendor.h"
+#include "app/frmmain.h"
+#include "app/vendor.h"
+#include "platform/clock.h"
 #include "notes/frmnote.h"
-#include "platform/files.h"
+#include "store/files.h"
+#include "store/noteid.h"
 #include "platform/onerror.h"
 #include "tray/trayicon.h"
 
@@ -114,16 +113,9 @@ void frmMain::IconEvent_MenuClick(std::int16_t index) {
         frmNote* note = createNote();
         QString id;
         step([&] {
-            // Ids have whole seconds; a second note within the same second
-            // takes the next free second, so no two notes share a file.
-            double day = nowAsDayCount();
-            id = noteIdFor(day);
-            for (int tries = 0;
-                 tries < 100000 && (notes.Contains(id) || QFileInfo::exists(notePath + u'/' + id));
-                 ++tries) {
-                day += 1.0 / 86400;
-                id = noteIdFor(day);
-            }
+            id = store::freeNoteId(nowAsDayCount(), [this](const QString& candidate) {
+                return notes.Contains(candidate) || QFileInfo::exists(notePath + u'/' + candidate);
+            });
         });
         step([&] { notes.Add(note, id); });
         step([&] { note->Id = id; });
@@ -138,21 +130,6 @@ void frmMain::IconEvent_MenuClick(std::int16_t index) {
     default:
         break;
     }
-}
-
-QString noteIdFor(double dayCount) {
-    char buf[64];
-    // to_chars ignores the C locale; the locale's separator goes in below.
-    const auto r = std::to_chars(buf, buf + sizeof buf, dayCount, std::chars_format::general, 15);
-    QString s = QString::fromLatin1(buf, r.ptr - buf);
-    const qsizetype dot = s.indexOf(u'.');
-    if (dot >= 0) {
-        while (s.endsWith(u'0'))
-            s.chop(1);
-        if (s.endsWith(u'.')) s.chop(1);
-    }
-    s.replace(u'.', QLocale::system().decimalPoint());
-    return s + QStringLiteral(".txt");
 }
 
 } // namespace tb

@@ -1,4 +1,4 @@
-#include "platform/files.h"
+#include "store/files.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,7 +17,9 @@
 #include <unistd.h>
 #endif
 
-namespace tb::platform {
+namespace tb::store {
+
+using namespace platform;
 
 bool wildcardMatch(const QString& pattern, const QString& name) {
     // Iterative matcher with one backtrack point for the last '*'.
@@ -247,4 +249,4 @@ void deleteFile(const QString& path) {
     if (!QFile::remove(path)) throw RuntimeError(ErrPathAccess);
 }
 
-} // namespace tb::platform
+} // namespace tb::store

@@ -1,7 +1,7 @@
 #include <QApplication>
 
-#include "core/frmmain.h"
-#include "platform/instance.h"
+#include "app/frmmain.h"
+#include "store/instance.h"
 #include "platform/session.h"
 
 int main(int argc, char** argv) {
@@ -18,14 +18,14 @@ int main(int argc, char** argv) {
     // ends when the main window unloads, not when a window closes.
     QApplication::setQuitOnLastWindowClosed(false);
     // A second copy on the same notes would write over the first one's notes.
-    if (!tb::platform::claimNotesFolder(tb::notesFolderPath())) return 0;
+    if (!tb::store::claimNotesFolder(tb::notesFolderPath())) return 0;
     tb::platform::onShutdownRequest([] {
         if (tb::frmMain::instance().IsLoaded()) tb::frmMain::instance().Unload();
     });
     tb::Main();
     const int code = app.exec();
     // Every note is saved and on disk by now.
-    tb::platform::releaseNotesFolder();
+    tb::store::releaseNotesFolder();
     tb::platform::endProcess(code);
     return code;
 }

@@ -3,7 +3,7 @@
 
 #include <QString>
 
-namespace tb::platform {
+namespace tb::store {
 
 // True when no other running copy works on this notes folder; the claim
 // lasts until the process ends. A claim left by a copy that died is taken over.
@@ -13,4 +13,4 @@ bool claimNotesFolder(const QString& notesFolder);
 // static destructors.
 void releaseNotesFolder();
 
-} // namespace tb::platform
+} // namespace tb::store

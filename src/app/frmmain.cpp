@@ -1,12 +1,12 @@
-#include "core/frmmain.h"
+#include "app/frmmain.h"
 
 #include <QDir>
 
-#include "core/noterecord.h"
-#include "core/vendor.h"
+#include "store/noterecord.h"
+#include "app/vendor.h"
 #include "notes/frmnote.h"
 #include "platform/autostart.h"
-#include "platform/files.h"
+#include "store/files.h"
 #include "platform/onerror.h"
 #include "platform/system.h"
 
@@ -30,7 +30,8 @@ void Main() {
 
 frmMain::frmMain() {
     g_main = this;
-    setWindowTitle(QString::fromUtf8(vendor::defaultTip));
+    // The caption is the tray tip.
+    setWindowTitle(defaultTrayTip());
     buildNoteMenu();
 }
 
@@ -43,7 +44,7 @@ frmMain& frmMain::instance() {
 }
 
 frmNote* frmMain::createNote() {
-    created_.push_back(std::make_unique<frmNote>());
+    created_.push_back(std::make_unique<frmNote>(*this));
     return created_.back().get();
 }
 
@@ -56,14 +57,14 @@ void frmMain::OnLoad() {
     step([&] { notePath = notesFolderPath(); });
     // Only this copy works on these notes (the lock): what a killed save
     // left half done is ours to clear away.
-    step([&] { platform::removeUnfinishedSaves(notePath); });
+    step([&] { store::removeUnfinishedSaves(notePath); });
 
-    platform::DirListing listing;
+    store::DirListing listing;
     bool firstRun = true;
-    step([&] { firstRun = listing.First(notePath, platform::Directory).isEmpty(); });
+    step([&] { firstRun = listing.First(notePath, store::Directory).isEmpty(); });
     if (firstRun) {
         step([&] { mShell::CreateStartupShortcut(); });
-        step([&] { platform::makeDirectory(notePath); });
+        step([&] { store::makeDirectory(notePath); });
         step([&] { initnote(); });
     }
 
@@ -83,7 +84,7 @@ void frmMain::OnUnload() {
     ResumeNext step;
     // Every note is written, then all are made durable together; the windows
     // go with the process.
-    platform::SaveBatch batch;
+    store::SaveBatch batch;
     platform::ProgramEnding ending;
     // The tray goes first, so no command can start while the notes close.
     step([&] { IconEvent.reset(); });
@@ -95,6 +96,15 @@ void frmMain::OnUnload() {
     // only in letter case) is saved too, or the program would never end.
     for (auto& note : created_)
         step([&] { note->Unload(); });
+}
+
+void frmMain::noteLinkClicked(frmNote& note) {
+    ResumeNext step;
+    step([&] {
+        if (!trayMode) return;
+        platform::ShellExecuteA(platform::hwndOf(&note), QStringLiteral("Open"),
+                                QString::fromUtf8(vendor::homePage), QString(), QString(), 1);
+    });
 }
 
 QString notesFolderPath() {
@@ -118,7 +128,7 @@ void frmMain::initnote() {
                                       .integer(3435)
                                       .text(platform::toSystemBytes(welcomeText()))
                                       .finish();
-        if (!platform::writeFileAtomically(notePath + QStringLiteral("/Hello.txt"), bytes))
+        if (!store::writeFileAtomically(notePath + QStringLiteral("/Hello.txt"), bytes))
             throw platform::RuntimeError(platform::ErrPathAccess);
     });
 }

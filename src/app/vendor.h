@@ -5,6 +5,4 @@ namespace tb::vendor {
 inline constexpr const char* name = "Larkspur Softworks";
 inline constexpr const char* host = "www.larkspursoft.example";
 inline constexpr const char* homePage = "http://www.larkspursoft.example/home.html?fn";
-// The tray tooltip and the hidden main window's caption.
-inline constexpr const char* defaultTip = "www.larkspursoft.example - Tackbloom";
 } // namespace tb::vendor

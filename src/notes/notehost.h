@@ -1,0 +1,26 @@
+// What a note needs from the program around it. A note never reaches up for
+// more: a new command a note can start (a context menu, a new-note key)
+// becomes one more call here.
+#pragma once
+
+#include <QString>
+
+namespace tb {
+
+class frmNote;
+
+class NoteHost {
+  public:
+    virtual ~NoteHost() = default;
+
+    // The folder the note's file is in, without a trailing separator.
+    virtual QString notesFolder() const = 0;
+
+    // The note's '?' was clicked: the note menu, acting on that note.
+    virtual void noteMenuRequested(frmNote& note) = 0;
+
+    // The note's link label was clicked.
+    virtual void noteLinkClicked(frmNote& note) = 0;
+};
+
+} // namespace tb

@@ -1,0 +1,15 @@
+// The program's one reading of the clock, so a test can stop time.
+#pragma once
+
+#include <optional>
+
+namespace tb::platform {
+
+// The local date and time as a day count since 30 December 1899, the time of
+// day as the fraction, to whole seconds; the set time while one is set.
+double nowAsDayCount();
+
+// Fixes what nowAsDayCount() answers; std::nullopt gives the real clock back.
+void setClock(std::optional<double> dayCount);
+
+} // namespace tb::platform

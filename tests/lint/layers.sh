@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Fails when a source file includes from a layer above its own. The layers,
+# top to bottom, and what each may include besides itself:
+#   app      -> notes, tray, store, platform
+#   notes    -> store, platform
+#   tray     -> platform
+#   store    -> platform
+#   platform -> (nothing of ours)
+set -uo pipefail
+root="${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}"
+src="$root/src"
+
+declare -A allowed=(
+  [app]="app notes tray store platform"
+  [notes]="notes store platform"
+  [tray]="tray platform"
+  [store]="store platform"
+  [platform]="platform"
+)
+
+status=0
+checked=0
+while IFS= read -r -d '' file; do
+  rel="${file#"$src"/}"
+  layer="${rel%%/*}"
+  if [[ "$rel" != */* || -z "${allowed[$layer]+x}" ]]; then
+    echo "$rel: not inside a layer folder (${!allowed[*]})"
+    status=1
+    continue
+  fi
+  checked=$((checked + 1))
+  lineno=0
+  while IFS= read -r line; do
+    lineno=$((lineno + 1))
+    [[ "$line" =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"]+)\" ]] || continue
+    target="${BASH_REMATCH[1]}"
+    if [[ "$target" != */* ]]; then
+      echo "$rel:$lineno: includes \"$target\" without its layer folder"
+      status=1
+      continue
+    fi
+    to="${target%%/*}"
+    if [[ -z "${allowed[$to]+x}" ]]; then
+      echo "$rel:$lineno: includes \"$target\", which is in no layer"
+      status=1
+    elif [[ " ${allowed[$layer]} " != *" $to "* ]]; then
+      echo "$rel:$lineno: $layer includes \"$target\" from $to, a layer it may not reach"
+      status=1
+    fi
+  done <"$file"
+done < <(find "$src" -type f \( -name '*.cpp' -o -name '*.h' \) -print0)
+
+if ((checked == 0)); then
+  echo "no sources found under $src"
+  exit 1
+fi
+((status == 0)) && echo "layers: $checked files, every include goes down"
+exit "$status"
