@@ -2,13 +2,13 @@
 
 #include <QDir>
 
-#include "store/noterecord.h"
 #include "app/vendor.h"
 #include "notes/frmnote.h"
 #include "platform/autostart.h"
-#include "store/files.h"
 #include "platform/onerror.h"
 #include "platform/system.h"
+#include "store/files.h"
+#include "store/noterecord.h"
 
 namespace tb {
 

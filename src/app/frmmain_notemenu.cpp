@@ -6,8 +6,8 @@
 
 #include "app/frmmain.h"
 #include "notes/frmnote.h"
-#include "store/files.h"
 #include "platform/onerror.h"
+#include "store/files.h"
 
 namespace tb {
 

@@ -2,11 +2,11 @@
 
 #include "app/frmmain.h"
 #include "app/vendor.h"
-#include "platform/clock.h"
 #include "notes/frmnote.h"
+#include "platform/clock.h"
+#include "platform/onerror.h"
 #include "store/files.h"
 #include "store/noteid.h"
-#include "platform/onerror.h"
 #include "tray/trayicon.h"
 
 namespace tb {

@@ -1,8 +1,8 @@
 #include <QApplication>
 
 #include "app/frmmain.h"
-#include "store/instance.h"
 #include "platform/session.h"
+#include "store/instance.h"
 
 int main(int argc, char** argv) {
     // Notes keep their places only under X11: a Wayland client cannot place

@@ -4,16 +4,16 @@
 #include <QFont>
 #include <QTimer>
 
-#include "store/noterecord.h"
 #include "notes/layout.h"
 #include "notes/notehost.h"
 #include "notes/notepictures.h"
 #include "notes/shangle.h"
 #include "platform/desktop.h"
-#include "store/files.h"
 #include "platform/onerror.h"
 #include "platform/system.h"
 #include "platform/user32.h"
+#include "store/files.h"
+#include "store/noterecord.h"
 
 namespace tb {
 
@@ -313,7 +313,9 @@ void frmNote::resizeUnrolled() {
     step([&] { place(txtNote, l.text); });
     // Beside the text box as it is: a text box that refused its new size
     // (lower than nothing) keeps its old one, and the label stays with it.
-    step([&] { Label1->Move(layout::labelLeft(txtNote->Left() + txtNote->Width(), Label1->Width())); });
+    step([&] {
+        Label1->Move(layout::labelLeft(txtNote->Left() + txtNote->Width(), Label1->Width()));
+    });
     step([&] { Shangle1->Move(l.grip.x, l.grip.y); });
 }
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "notes/layout.h"
-#include "store/noterecord.h"
 #include "platform/forms.h"
+#include "store/noterecord.h"
 
 class QTimer;
 

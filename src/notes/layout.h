@@ -4,9 +4,9 @@
 
 namespace tb::layout {
 
-inline constexpr double kMinWidth = 720;   // a note or strip is never narrower
-inline constexpr double kMinHeight = 240;  // an unrolled note is never lower
-inline constexpr double kCorner = 240;     // the '?' and the grip are this square
+inline constexpr double kMinWidth = 720;  // a note or strip is never narrower
+inline constexpr double kMinHeight = 240; // an unrolled note is never lower
+inline constexpr double kCorner = 240;    // the '?' and the grip are this square
 inline constexpr double kNoLimit = -1;
 
 struct Box {

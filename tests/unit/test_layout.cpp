@@ -11,7 +11,12 @@ Q_DECLARE_METATYPE(tb::layout::Point)
 namespace QTest {
 template <> char* toString(const Box& b) {
     return qstrdup(QStringLiteral("(%1, %2, %3, %4)")
-                       .arg(b.left).arg(b.top).arg(b.width).arg(b.height).toUtf8().constData());
+                       .arg(b.left)
+                       .arg(b.top)
+                       .arg(b.width)
+                       .arg(b.height)
+                       .toUtf8()
+                       .constData());
 }
 template <> char* toString(const Point& p) {
     return qstrdup(QStringLiteral("(%1, %2)").arg(p.x).arg(p.y).toUtf8().constData());
@@ -34,26 +39,26 @@ class TestLayout : public QObject {
         QTest::addColumn<double>("minHeight");
         QTest::addColumn<double>("maxHeight");
         // Label 1245 twips wide in every row.
-        QTest::newRow("design size") << false << 3060.0 << 2505.0 << 9.75
-                                     << Box{120, 360, 2820, 2025} << 1695.0 << Point{2820, 2265}
-                                     << Point{2820, 0} << 240.0 << -1.0;
+        QTest::newRow("design size")
+            << false << 3060.0 << 2505.0 << 9.75 << Box{120, 360, 2820, 2025} << 1695.0
+            << Point{2820, 2265} << Point{2820, 0} << 240.0 << -1.0;
         QTest::newRow("smallest note: text box below zero high")
             << false << 720.0 << 240.0 << 10.0 << Box{120, 360, 480, -240} << -645.0
             << Point{480, 0} << Point{480, 0} << 240.0 << -1.0;
         // The text box follows the whole-twip client area, half to even;
         // the grip follows the window's exact corner.
-        QTest::newRow("half twips") << false << 3060.5 << 2505.5 << 10.0
-                                    << Box{120, 360, 2820, 2026} << 1695.0
-                                    << Point{2820.5, 2265.5} << Point{2820.5, 0} << 240.0 << -1.0;
+        QTest::newRow("half twips")
+            << false << 3060.5 << 2505.5 << 10.0 << Box{120, 360, 2820, 2026} << 1695.0
+            << Point{2820.5, 2265.5} << Point{2820.5, 0} << 240.0 << -1.0;
         QTest::newRow("strip, 10 points")
-            << true << 4500.0 << 240.0 << 10.0 << Box{240, 0, 3780, 240} << 2775.0
-            << Point{4260, 0} << Point{4260, 0} << 240.0 << 240.0;
+            << true << 4500.0 << 240.0 << 10.0 << Box{240, 0, 3780, 240} << 2775.0 << Point{4260, 0}
+            << Point{4260, 0} << 240.0 << 240.0;
         QTest::newRow("strip, 8 points: lower than the grip")
             << true << 4500.0 << 192.0 << 8.0 << Box{240, 0, 3780, 240} << 2775.0
             << Point{4260, -48} << Point{4260, 0} << 192.0 << 192.0;
-        QTest::newRow("strip, 24 points") << true << 720.0 << 576.0 << 24.0
-                                          << Box{240, 0, 0, 240} << -1005.0 << Point{480, 336}
-                                          << Point{480, 0} << 576.0 << 576.0;
+        QTest::newRow("strip, 24 points")
+            << true << 720.0 << 576.0 << 24.0 << Box{240, 0, 0, 240} << -1005.0 << Point{480, 336}
+            << Point{480, 0} << 576.0 << 576.0;
     }
     void layout() {
         QFETCH(bool, up);

@@ -53,8 +53,9 @@ class TestNoteId : public QObject {
         QFETCH(QStringList, taken);
         QFETCH(QString, id);
         const QSet<QString> set(taken.begin(), taken.end());
-        QCOMPARE(tb::store::freeNoteId(tb::dayCount(2024, 1, 1, 12, 0, 0),
-                                       [&](const QString& candidate) { return set.contains(candidate); }),
+        QCOMPARE(tb::store::freeNoteId(
+                     tb::dayCount(2024, 1, 1, 12, 0, 0),
+                     [&](const QString& candidate) { return set.contains(candidate); }),
                  id);
     }
 

@@ -8,12 +8,15 @@
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTest>
 #include <functional>
 #include <memory>
 
 #include "app/frmmain.h"
 #include "notes/frmnote.h"
 #include "platform/forms.h"
+
+#include "skipped.h"
 
 namespace tbtest {
 
@@ -63,6 +66,7 @@ template <class Main = tb::frmMain> class NotesFolder {
     // A new folder and main window; `prepare` gets the window before it is
     // given the folder. False when the folder could not be made.
     bool openFolder(const std::function<void(Main&)>& prepare = {}) {
+        SkippedSteps::instance().start();
         dir_ = std::make_unique<QTemporaryDir>();
         if (!dir_->isValid()) return false;
         main_ = std::make_unique<Main>();
@@ -71,10 +75,12 @@ template <class Main = tb::frmMain> class NotesFolder {
         return true;
     }
 
-    // The window goes before its folder.
+    // The window goes before its folder; what it skipped on the way out
+    // counts too.
     void closeFolder() {
         main_.reset();
         dir_.reset();
+        checkNoUnexpectedSkips();
     }
 
     QString filePath(const QString& id) const { return main_->notePath + u'/' + id; }
@@ -91,7 +97,9 @@ template <class Main = tb::frmMain> class NotesFolder {
 
     // A note window for id, shown, its file holding `bytes` beforehand (none
     // for kNoFile); null when that file could not be written.
+    // A note without a file reads nothing: its reading step skips on 52.
     tb::frmNote* openNote(const QString& id, const QByteArray& bytes = kNoFile) {
+        if (bytes == kNoFile) expectSkipped({52});
         if (bytes != kNoFile && !writeFile(id, bytes)) return nullptr;
         tb::frmNote* note = main_->createNote();
         if (listing_ == Listing::Listed) main_->notes.Add(note, id);

@@ -171,6 +171,8 @@ class TestGrip : public QObject, public tbtest::NotesFolder<> {
             << int(Qt::MiddleButton) << QList<QPoint>{{15, -130}} << QSize(0, 240);
     }
     void gripResizes() {
+        // Skipped: a text box lower than nothing refuses its size.
+        tbtest::expectSkipped({380});
         QFETCH(int, button);
         QFETCH(QList<QPoint>, moves);
         QFETCH(QSize, expected);

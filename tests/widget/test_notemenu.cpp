@@ -369,6 +369,9 @@ class TestNoteMenu : public QObject, public tbtest::NotesFolder<Main> {
         QTest::newRow("delete") << QStringList{"mnuNoteDelete"} << "deleted";
     }
     void referenceFollowsLastQuestionMark() {
+        // Skipped: a note never saved has no file to delete (53) and, once gone, no entry to remove
+        // (5)
+        tbtest::expectSkipped({53, 5});
         QFETCH(QStringList, command);
         QFETCH(QString, check);
         frmNote* a = openNote("a.txt", record(1500, 1500, 2000, 3000, "a", 10, 0, false, 3000));
@@ -563,7 +566,8 @@ class TestNoteMenu : public QObject, public tbtest::NotesFolder<Main> {
     }
 
     void deleteUnsavedNote() {
-        // Added in this run: it has no file yet.
+        // Skipped: a note never saved has no file to delete Added in this run: it has no file yet.
+        tbtest::expectSkipped({53});
         frmNote* note = openNote("20240101.txt");
         QVERIFY(note);
         QCOMPARE(filesLeft(), QStringList());
@@ -580,7 +584,9 @@ class TestNoteMenu : public QObject, public tbtest::NotesFolder<Main> {
     }
 
     void deleteUnregisteredNote() {
-        // A note whose Id is no key of the registry: the rest of the delete
+        // Skipped: a note outside the collection has no entry to remove A note whose Id is no key
+        // of the registry: the rest of the delete
+        tbtest::expectSkipped({5});
         // still runs.
         frmNote* kept = openNote("k.txt", record(1500, 6000, 2000, 3000, "k", 10, 0, false, 3000));
         QVERIFY(kept);

@@ -13,6 +13,8 @@
 #include "platform/user32.h"
 #include "tray/systray.h"
 
+#include "skipped.h"
+
 using namespace tb::platform;
 using tb::SysTray;
 
@@ -128,6 +130,7 @@ class TestTray : public QObject {
 
   private slots:
     void init() {
+        tbtest::SkippedSteps::instance().start();
         g_log.clear();
         g_sent.clear();
         // The tray answers here, so nothing reaches the desktop.
@@ -147,6 +150,7 @@ class TestTray : public QObject {
         tray_.reset();
         owner_.reset();
         setNotifyIconHook(nullptr);
+        tbtest::checkNoUnexpectedSkips();
     }
 
     // ---- the records handed to the tray ---------------------------------
@@ -553,6 +557,8 @@ class TestTray : public QObject {
         QTest::newRow("other") << 15u << 0u << 0;
     }
     void noTrayObject() {
+        // Skipped: no tray object to pass the message to.
+        tbtest::expectSkipped({91});
         QFETCH(std::uint32_t, msg);
         QFETCH(std::uint32_t, wParam);
         QFETCH(int, lParam);

@@ -12,6 +12,8 @@
 #include "notes/frmnote.h"
 #include "store/noteid.h"
 
+#include "skipped.h"
+
 class TestTrayLocale : public QObject {
     Q_OBJECT
 
@@ -37,6 +39,10 @@ class TestTrayLocale : public QObject {
     }
 
     void addedNoteSavedUnderThatName() {
+        tbtest::SkippedSteps::instance().start();
+        // Skipped: with no notes there is no first note to act on (9); the
+        // added note has no file yet (52).
+        tbtest::expectSkipped({9, 52});
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         tb::trayMode = true;
@@ -50,6 +56,7 @@ class TestTrayLocale : public QObject {
             qPrintable(note->Id));
         note->Unload();
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{note->Id});
+        tbtest::checkNoUnexpectedSkips();
     }
 };
 
