@@ -74,6 +74,13 @@ NotifyIconHook& hook() {
 }
 } // namespace
 
+std::vector<QSystemTrayIcon*> desktopTrayIcons() {
+    std::vector<QSystemTrayIcon*> out;
+    for (auto& [key, entry] : trayIcons())
+        out.push_back(entry.icon.get());
+    return out;
+}
+
 void setNotifyIconHook(NotifyIconHook h) {
     hook() = std::move(h);
 }

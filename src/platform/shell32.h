@@ -6,8 +6,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/user32.h"
+
+class QSystemTrayIcon;
 
 namespace tb::platform {
 
@@ -41,6 +44,10 @@ bool Shell_NotifyIconA(std::uint32_t message, const NOTIFYICONDATAA* data);
 // it; the hook's answer replaces the tray's when it returns a value.
 using NotifyIconHook = std::function<std::optional<bool>(std::uint32_t, const NOTIFYICONDATAA&)>;
 void setNotifyIconHook(NotifyIconHook hook);
+
+// The desktop's icons Shell_NotifyIconA has put up, in no order: what the
+// desktop shows and what its clicks come from.
+std::vector<QSystemTrayIcon*> desktopTrayIcons();
 
 // A handle for an icon image, valid for the life of the program.
 HICON iconHandle(const QIcon& icon);

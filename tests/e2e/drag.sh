@@ -11,6 +11,8 @@ set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/interact.sh"
 e2e_setup "$@"
+# Skipped steps: a note sized below its minimum: its text box would be lower than nothing (380).
+e2e_expect_skipped 380
 
 # A coordinate inside a window of the given extent: "mid" is the middle, a
 # negative number counts back from the far edge.

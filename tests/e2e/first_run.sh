@@ -7,6 +7,8 @@
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 e2e_setup "$@"
+# Skipped steps: the welcome record ends after its text (62).
+e2e_expect_skipped 62
 
 # The first program argument of a desktop entry's Exec key, unquoted.
 exec_program() {

@@ -22,6 +22,8 @@ fi
 umount "$probe" && rmdir "$probe"
 
 e2e_setup "$@"
+# Skipped steps: saves that cannot be written (75).
+e2e_expect_skipped 75
 
 # Three notes, 200 x 100 pixels, in a row. Item 9 is not the width, so every
 # shutdown save has different bytes to write.

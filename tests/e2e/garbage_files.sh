@@ -8,6 +8,8 @@
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 e2e_setup "$@"
+# Skipped steps: damaged records that end early (62).
+e2e_expect_skipped 62
 
 e2e_app_with_notes
 

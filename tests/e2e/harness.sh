@@ -37,7 +37,29 @@ e2e_check_eq() {
     [ "$2" = "$3" ] || e2e_fail "$1: expected '$2', got '$3'"
 }
 
+# The error numbers of continue-on-error steps this test expects the program
+# to skip (its runs report each skipped step on the tackbloom.skipped logging
+# category); any other number fails the test at e2e_finish.
+#   e2e_expect_skipped NUMBER...
+e2e_expected_skips=()
+e2e_expect_skipped() { e2e_expected_skips+=("$@"); }
+
+_e2e_check_skips() {
+    local log line number
+    for log in "$e2e_tmp"/run-*.log; do
+        [ -f "$log" ] || continue
+        while IFS= read -r line; do
+            number="${line#tackbloom.skipped: error }"
+            number="${number%% *}"
+            if [[ " ${e2e_expected_skips[*]} " != *" $number "* ]]; then
+                e2e_fail "a step was skipped on an error nobody expected ($(basename "$log")): ${line#tackbloom.skipped: }"
+            fi
+        done < <(grep '^tackbloom.skipped: error ' "$log")
+    done
+}
+
 e2e_finish() {
+    _e2e_check_skips
     if ((e2e_failures)); then
         echo "$e2e_name: $e2e_failures check(s) failed"
         exit 1
@@ -133,6 +155,7 @@ tb_start() {
             -u SESSION_MANAGER -u LC_ALL -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION \
             HOME="$e2e_home" XDG_CONFIG_HOME="$e2e_config" XDG_DATA_HOME="$e2e_data" \
             XDG_CACHE_HOME="$e2e_cache" LANG=C.UTF-8 \
+            QT_LOGGING_RULES="tackbloom.skipped.info=true" \
             "$dir/tackbloom"
     ) </dev/null >"$tb_log" 2>&1 &
     tb_pid=$!

@@ -10,6 +10,8 @@ set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/interact.sh"
 e2e_setup "$@"
+# Skipped steps: an added note has no file until it is first saved (52).
+e2e_expect_skipped 52
 
 e2e_app_with_notes
 # Three notes of 240 x 150 px in a row, the text black (a system colour).

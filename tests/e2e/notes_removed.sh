@@ -8,6 +8,8 @@
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 e2e_setup "$@"
+# Skipped steps: saves into a notes folder that is gone (75).
+e2e_expect_skipped 75
 
 e2e_app_with_notes
 # Item 9 is not the width: the shutdown save has different bytes to write.

@@ -32,6 +32,8 @@ if ((!can_mount && !can_chattr)); then
 fi
 
 e2e_setup "$@"
+# Skipped steps: saves that cannot be written (75).
+e2e_expect_skipped 75
 
 
 # Item 9 is not the width: every shutdown save has different bytes to write.

@@ -10,6 +10,8 @@ set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/interact.sh"
 e2e_setup "$@"
+# Skipped steps: an added note has no file until it is first saved (52).
+e2e_expect_skipped 52
 
 e2e_app_with_notes
 printf '%s' $'3000,4500,3000,4500,"the first note",10,-2147483640,#FALSE#,4500\r\n' >"$notes/first.txt"

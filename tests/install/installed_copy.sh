@@ -21,6 +21,8 @@ build=${1:?installed_copy.sh needs the build folder}
 cmake=${2:-cmake}
 install_need desktop-file-validate
 e2e_setup "$build/tackbloom"
+# Skipped steps: the welcome record ends after its text (62).
+e2e_expect_skipped 62
 
 prefix="$e2e_tmp/Tack Bloom"
 bin="$prefix/bin"

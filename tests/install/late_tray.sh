@@ -11,6 +11,8 @@ icon_png=${2:?late_tray.sh needs the 32x32 icon file}
 install_need tint2 /usr/bin/import /usr/bin/convert
 [ -f "$icon_png" ] || e2e_abort "no icon file at $icon_png (build first)"
 DESKTOP_NO_TRAY=1 e2e_setup "$1"
+# Skipped steps: the welcome record ends after its text (62).
+e2e_expect_skipped 62
 
 tint2_pid='' tint2_start=''
 # shellcheck disable=SC2154 # install_status is set at the start of the trap

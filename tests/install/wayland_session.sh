@@ -9,6 +9,8 @@ set -uo pipefail
 # shellcheck source=common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 e2e_setup "$@"
+# Skipped steps: the welcome record ends after its text (62).
+e2e_expect_skipped 62
 
 # No compositor listens here: a program that tries Wayland says so.
 export WAYLAND_DISPLAY=wayland-tackbloom-none XDG_SESSION_TYPE=wayland

@@ -6,14 +6,19 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QFile>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWidget>
 #include <functional>
 #include <memory>
 
 #include "app/frmmain.h"
 #include "notes/frmnote.h"
+#include "notes/layout.h"
+#include "notes/shangle.h"
 #include "platform/forms.h"
 
 #include "skipped.h"
@@ -33,6 +38,49 @@ inline QByteArray record(int top, int left, int height, int width, const QByteAr
            (up ? "#TRUE#" : "#FALSE#") + ',' + QByteArray::number(strip) + "\r\n";
 }
 
+// A note with a place of its own: at (1500, 3000) twips, a client area of
+// 3000 × 2000, 10 points, black, unrolled.
+inline QByteArray placedNote(const QByteArray& text) {
+    return record(3000, 1500, 2000, 3000, text, 10, 0, false, 3000);
+}
+
+// The same note rolled up into a strip `strip` twips wide.
+inline QByteArray rolledUpNote(const QByteArray& text, int strip = 4500) {
+    return record(3000, 1500, 2000, 3000, text, 10, 0, true, strip);
+}
+
+// A point of `control` (in its window) where the control itself, and nothing
+// lying over it, takes the pointer; (-1, -1) when there is none.
+inline QPoint reachablePoint(QWidget* control) {
+    QWidget* window = control->window();
+    const QRect area(control->mapTo(window, QPoint(0, 0)), control->size());
+    const QRect inside = area.intersected(window->rect());
+    auto takes = [&](int x, int y) {
+        QWidget* hit = window->childAt(x, y);
+        return hit == control || control->isAncestorOf(hit);
+    };
+    // From the centre first, where a label lying over part of it is least
+    // likely, then anywhere.
+    for (int y = inside.center().y(); y <= inside.bottom(); ++y)
+        for (int x = inside.center().x(); x <= inside.right(); ++x)
+            if (takes(x, y)) return QPoint(x, y);
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (takes(x, y)) return QPoint(x, y);
+    return QPoint(-1, -1);
+}
+
+// A point of the window's own bare background, where no control lies: the
+// band under the '?' when it is free, else the first free point from the
+// top left; (-1, -1) when there is none.
+inline QPoint backgroundPoint(QWidget* window) {
+    if (!window->childAt(5, 20)) return QPoint(5, 20);
+    for (int y = 0; y < window->height(); ++y)
+        for (int x = 0; x < window->width(); ++x)
+            if (!window->childAt(x, y)) return QPoint(x, y);
+    return QPoint(-1, -1);
+}
+
 // Lets the offscreen platform deliver whatever it queued about the windows,
 // as a running program would before the user sees them.
 inline void settle() {
@@ -46,6 +94,39 @@ inline std::unique_ptr<tb::platform::Form> keepProgramAlive() {
     auto form = std::make_unique<tb::platform::Form>();
     form->Load();
     return form;
+}
+
+// The note's controls stand where the layout rules put them for its present
+// size and font. The grip may stand where a roll put it or where the next
+// resize did.
+inline void checkLayoutApplied(tb::frmNote* n) {
+    using tb::layout::Box;
+    using tb::layout::Point;
+    const tb::layout::NoteLayout l = tb::layout::noteLayout(
+        {n->mIsUp, n->ScaleWidth(), n->ScaleHeight(), n->txtNote->FontSize(), n->Label1->Width()});
+    const Box text{n->txtNote->Left(), n->txtNote->Top(), n->txtNote->Width(),
+                   n->txtNote->Height()};
+    QVERIFY2(text == l.text,
+             qPrintable(QStringLiteral("text box at %1 %2 %3 %4, rules say %5 %6 %7 %8")
+                            .arg(text.left)
+                            .arg(text.top)
+                            .arg(text.width)
+                            .arg(text.height)
+                            .arg(l.text.left)
+                            .arg(l.text.top)
+                            .arg(l.text.width)
+                            .arg(l.text.height)));
+    QCOMPARE(n->Label1->isHidden(), !l.labelShown);
+    if (l.labelShown) QCOMPARE(n->Label1->Left(), l.labelLeft);
+    const Point grip{n->Shangle1->Left(), n->Shangle1->Top()};
+    QVERIFY2(grip == l.grip || grip == l.gripOnRoll,
+             qPrintable(QStringLiteral("grip at %1 %2, rules say %3 %4 (or %5 %6 after a roll)")
+                            .arg(grip.x)
+                            .arg(grip.y)
+                            .arg(l.grip.x)
+                            .arg(l.grip.y)
+                            .arg(l.gripOnRoll.x)
+                            .arg(l.gripOnRoll.y)));
 }
 
 // A test object's folder of notes and the main window that keeps its notes

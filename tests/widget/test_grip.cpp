@@ -19,7 +19,9 @@
 
 using tb::frmNote;
 using tbtest::kNoFile;
+using tbtest::placedNote;
 using tbtest::record;
+using tbtest::rolledUpNote;
 using tbtest::settle;
 
 namespace {
@@ -176,8 +178,7 @@ class TestGrip : public QObject, public tbtest::NotesFolder<> {
         QFETCH(int, button);
         QFETCH(QList<QPoint>, moves);
         QFETCH(QSize, expected);
-        frmNote* note =
-            openNote("rs.txt", record(3000, 1500, 2000, 3000, "rs", 10, 0, false, 3000));
+        frmNote* note = openNote("rs.txt", placedNote("rs"));
         QVERIFY(note);
         const QPoint place = note->pos();
         const QSize before = note->size();
@@ -198,14 +199,11 @@ class TestGrip : public QObject, public tbtest::NotesFolder<> {
         QCOMPARE(r.clientHeight, qRound(note->ScaleHeight()));
         QCOMPARE(r.noteLeft, 1500);
         QCOMPARE(r.noteTop, 3000);
-        // Laid out for the new size.
+        // Laid out for the new size; a text box that would come out negative
+        // keeps its last size.
         QCOMPARE(note->Shangle1->Left() + note->Shangle1->Width(), note->ScaleWidth());
         QCOMPARE(note->Shangle1->Top() + note->Shangle1->Height(), note->ScaleHeight());
-        // A text box that would come out negative keeps its last size.
-        if (r.clientWidth >= 240 && r.clientHeight >= 480) {
-            QCOMPARE(note->txtNote->Width(), r.clientWidth - 240.0);
-            QCOMPARE(note->txtNote->Height(), r.clientHeight - 480.0);
-        }
+        if (r.clientWidth >= 240 && r.clientHeight >= 480) tbtest::checkLayoutApplied(note);
         QCOMPARE(unloadAndRead(note), record(3000, 1500, r.clientHeight, r.clientWidth, "rs", 10, 0,
                                              false, qRound(wantWidth)));
     }
@@ -240,9 +238,8 @@ class TestGrip : public QObject, public tbtest::NotesFolder<> {
         QCOMPARE(note->remembered().stripWidth, qRound(wantWidth));
         QCOMPARE(note->remembered().clientWidth, 3000);
         QCOMPARE(note->remembered().clientHeight, 2000);
-        QVERIFY(note->Label1->isHidden());
         QCOMPARE(note->Shangle1->Left() + note->Shangle1->Width(), note->ScaleWidth());
-        QCOMPARE(note->txtNote->Width(), wantWidth - 720);
+        tbtest::checkLayoutApplied(note);
     }
 
     // ---- dragging by the background -------------------------------------
@@ -276,7 +273,7 @@ class TestGrip : public QObject, public tbtest::NotesFolder<> {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QString>("where");
         QTest::addColumn<QList<QPoint>>("moves");
-        const QByteArray placed = record(3000, 1500, 2000, 3000, "d", 10, 0, false, 3000);
+        const QByteArray placed = placedNote("d");
         QTest::newRow("band under the '?'") << placed << "5 20" << QList<QPoint>{{10, 5}, {40, 25}};
         QTest::newRow("left margin") << placed << "3 60" << QList<QPoint>{{-30, 50}};
         QTest::newRow("bottom margin") << placed << "100 -3" << QList<QPoint>{{70, -90}};
@@ -284,8 +281,7 @@ class TestGrip : public QObject, public tbtest::NotesFolder<> {
         QTest::newRow("new note") << kNoFile << "5 20" << QList<QPoint>{{200, 150}};
         QTest::newRow("there and back") << placed << "5 20" << QList<QPoint>{{60, 60}, {0, 0}};
         QTest::newRow("strip, between text and grip")
-            << record(3000, 1500, 2000, 3000, "d", 10, 0, true, 3000) << "-24 8"
-            << QList<QPoint>{{33, 44}};
+            << rolledUpNote("d", 3000) << "-24 8" << QList<QPoint>{{33, 44}};
     }
     void dragMovesNote() {
         QFETCH(QByteArray, file);
@@ -338,7 +334,7 @@ class TestGrip : public QObject, public tbtest::NotesFolder<> {
     }
     void clickWithoutMoving() {
         QFETCH(bool, movedElsewhere);
-        frmNote* note = openNote("c.txt", record(3000, 1500, 2000, 3000, "c", 10, 0, false, 3000));
+        frmNote* note = openNote("c.txt", placedNote("c"));
         QVERIFY(note);
         if (movedElsewhere) {
             note->Move(4500, 6015);
@@ -383,17 +379,8 @@ class TestGrip : public QObject, public tbtest::NotesFolder<> {
         closer.start(10);
         // A point where the control itself takes the press: a long link
         // label can lie over part of the '?'.
-        QPoint at(5, 20);
-        if (target) {
-            at = QPoint(-1, -1);
-            const QRect area = target->geometry().intersected(note->rect());
-            for (int y = area.center().y(); y <= area.bottom() && at.x() < 0; ++y)
-                for (int x = area.center().x(); x <= area.right() && at.x() < 0; ++x) {
-                    QWidget* hit = note->childAt(x, y);
-                    if (hit == target || target->isAncestorOf(hit)) at = QPoint(x, y);
-                }
-            QVERIFY(at.x() >= 0);
-        }
+        const QPoint at = target ? tbtest::reachablePoint(target) : tbtest::backgroundPoint(note);
+        QVERIFY(at.x() >= 0);
         QCOMPARE(note->childAt(at) == nullptr, target == nullptr);
         const QPoint place = note->pos();
         const auto before = note->remembered();

@@ -17,7 +17,9 @@
 
 using tb::frmNote;
 using tbtest::kNoFile;
+using tbtest::placedNote;
 using tbtest::record;
+using tbtest::rolledUpNote;
 using tbtest::settle;
 
 namespace {
@@ -37,14 +39,7 @@ void checkUnrolledLayout(frmNote* n) {
     QVERIFY(!n->mIsUp);
     QCOMPARE(n->ScaleWidth(), double(r.clientWidth));
     QCOMPARE(n->ScaleHeight(), double(r.clientHeight));
-    QCOMPARE(n->txtNote->Left(), 120.0);
-    QCOMPARE(n->txtNote->Top(), 360.0);
-    QCOMPARE(n->txtNote->Width(), r.clientWidth - 240.0);
-    QCOMPARE(n->txtNote->Height(), r.clientHeight - 480.0);
-    QVERIFY(!n->Label1->isHidden());
-    QCOMPARE(n->Label1->Left() + n->Label1->Width(), n->txtNote->Left() + n->txtNote->Width());
-    QCOMPARE(n->Shangle1->Left() + n->Shangle1->Width(), n->ScaleWidth());
-    QCOMPARE(n->Shangle1->Top() + n->Shangle1->Height(), n->ScaleHeight());
+    tbtest::checkLayoutApplied(n);
 }
 
 void checkGripInCorner(frmNote* n) {
@@ -75,8 +70,8 @@ class TestNote : public QObject, public tbtest::NotesFolder<> {
     void cascade_data() {
         QTest::addColumn<QList<QByteArray>>("files");
         QTest::addColumn<QList<QPoint>>("places");
-        const QByteArray placed = record(3000, 1500, 2000, 3000, "p", 10, 0, false, 3000);
-        const QByteArray placedUp = record(3000, 1500, 2000, 3000, "p", 10, 0, true, 4500);
+        const QByteArray placed = placedNote("p");
+        const QByteArray placedUp = rolledUpNote("p");
         const QByteArray leftZero = record(9000, 0, 2000, 3000, "z", 10, 0, false, 3000);
         QTest::newRow("two new notes")
             << QList<QByteArray>{kNoFile, kNoFile} << QList<QPoint>{{100, 240}, {200, 480}};
@@ -404,8 +399,7 @@ class TestNote : public QObject, public tbtest::NotesFolder<> {
 
     void movedByOtherMeans() {
         // Only a load or a drag updates the remembered place.
-        frmNote* note =
-            openNote("mv.txt", record(3000, 1500, 2000, 3000, "mv", 10, 0, false, 3000));
+        frmNote* note = openNote("mv.txt", placedNote("mv"));
         QVERIFY(note);
         note->Move(4500, 6000);
         settle();
@@ -420,7 +414,7 @@ class TestNote : public QObject, public tbtest::NotesFolder<> {
         note->Toggle();
         note->Move(4500, 6000);
         settle();
-        QCOMPARE(unloadAndRead(note), record(3000, 1500, 2000, 3000, "mv", 10, 0, false, 3000));
+        QCOMPARE(unloadAndRead(note), placedNote("mv"));
     }
 
     void deletedNote_data() {
@@ -433,7 +427,7 @@ class TestNote : public QObject, public tbtest::NotesFolder<> {
     void deletedNote() {
         QFETCH(bool, hadFile);
         QFETCH(bool, fileRemoved);
-        const QByteArray original = record(3000, 1500, 2000, 3000, "old", 10, 0, false, 3000);
+        const QByteArray original = placedNote("old");
         frmNote* note = openNote(QStringLiteral("gone.txt"), hadFile ? original : kNoFile);
         QVERIFY(note);
         if (fileRemoved) QVERIFY(QFile::remove(filePath("gone.txt")));
@@ -461,7 +455,7 @@ class TestNote : public QObject, public tbtest::NotesFolder<> {
     }
     void bytesKeptWhenUnedited() {
         QFETCH(QByteArray, text);
-        const QByteArray file = record(3000, 1500, 2000, 3000, text, 10, 0, false, 3000);
+        const QByteArray file = placedNote(text);
         frmNote* note = openNote(QStringLiteral("bytes.txt"), file);
         QVERIFY(note);
         QCOMPARE(unloadAndRead(note), file);
@@ -491,16 +485,15 @@ class TestNote : public QObject, public tbtest::NotesFolder<> {
         frmNote* note = openNote(QStringLiteral("nbsp.txt"), file);
         QVERIFY(note);
         note->txtNote->SetText(QStringLiteral("10 km"));
-        QCOMPARE(unloadAndRead(note), record(3000, 1500, 2000, 3000, "10 km", 10, 0, false, 3000));
+        QCOMPARE(unloadAndRead(note), placedNote("10 km"));
     }
 
     void editedTextWrittenAsShown() {
-        const QByteArray file = record(3000, 1500, 2000, 3000, "caf\xe9\nold", 10, 0, false, 3000);
+        const QByteArray file = placedNote("caf\xe9\nold");
         frmNote* note = openNote(QStringLiteral("edit.txt"), file);
         QVERIFY(note);
         note->txtNote->SetText(QStringLiteral("new\r\nlines\nhere"));
-        QCOMPARE(unloadAndRead(note),
-                 record(3000, 1500, 2000, 3000, "new\r\nlines\r\nhere", 10, 0, false, 3000));
+        QCOMPARE(unloadAndRead(note), placedNote("new\r\nlines\r\nhere"));
     }
 
     // ---- layout and minimum size ----------------------------------------
@@ -508,7 +501,7 @@ class TestNote : public QObject, public tbtest::NotesFolder<> {
     void layout_data() {
         QTest::addColumn<QByteArray>("file");
         QTest::newRow("new note") << kNoFile;
-        QTest::newRow("3000 x 2000") << record(3000, 1500, 2000, 3000, "l", 10, 0, false, 3000);
+        QTest::newRow("3000 x 2000") << placedNote("l");
         QTest::newRow("off the pixel grid")
             << record(3000, 1500, 2010, 3010, "l", 10, 0, false, 3010);
         QTest::newRow("wide and low") << record(3000, 1500, 1200, 6000, "l", 10, 0, false, 6000);
@@ -561,8 +554,7 @@ class TestNote : public QObject, public tbtest::NotesFolder<> {
         QFETCH(int, expectedWidth);
         QFETCH(int, expectedHeight);
         QFETCH(bool, textBoxKept);
-        frmNote* note =
-            openNote("min.txt", record(3000, 1500, 2000, 3000, "m", 10, 0, false, 3000));
+        frmNote* note = openNote("min.txt", placedNote("m"));
         QVERIFY(note);
         const QRectF textBefore(note->txtNote->Left(), note->txtNote->Top(), note->txtNote->Width(),
                                 note->txtNote->Height());
@@ -651,14 +643,12 @@ class TestNote : public QObject, public tbtest::NotesFolder<> {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<double>("stripHeight");
         QTest::newRow("new note") << kNoFile << 234.0;
-        QTest::newRow("3000 x 2000")
-            << record(3000, 1500, 2000, 3000, "r", 10, 0, false, 3000) << 240.0;
+        QTest::newRow("3000 x 2000") << placedNote("r") << 240.0;
         QTest::newRow("off the pixel grid")
             << record(3000, 1500, 2010, 3010, "r", 12, 0, false, 3010) << 288.0;
         QTest::newRow("strip wider than the note")
             << record(3000, 1500, 2000, 3000, "r", 0, 0, false, 9000) << 234.0;
-        QTest::newRow("restored rolled up")
-            << record(3000, 1500, 2000, 3000, "r", 10, 0, true, 4500) << 240.0;
+        QTest::newRow("restored rolled up") << rolledUpNote("r") << 240.0;
     }
     void rollUpAndDown() {
         QFETCH(QByteArray, file);
@@ -736,9 +726,8 @@ class TestNote : public QObject, public tbtest::NotesFolder<> {
         settle();
         QCOMPARE(note->Width(), 4500.0);
         QCOMPARE(note->remembered().stripWidth, 4500);
-        QCOMPARE(note->Shangle1->Left(), 4500.0 - 240);
+        tbtest::checkLayoutApplied(note);
         QCOMPARE(note->Shangle1->Top(), 0.0);
-        QCOMPARE(note->txtNote->Width(), 4500.0 - 720);
     }
 
     void rolledUpResize_data() {
@@ -769,7 +758,7 @@ class TestNote : public QObject, public tbtest::NotesFolder<> {
         QCOMPARE(note->Width(), double(expectedWidth));
         QCOMPARE(note->Height(), 234.0);
         QCOMPARE(note->remembered().stripWidth, expectedWidth);
-        QCOMPARE(note->txtNote->Width(), expectedWidth - 720.0);
+        tbtest::checkLayoutApplied(note);
         checkGripInCorner(note);
         QCOMPARE(note->remembered().clientWidth, 3000);
         QCOMPARE(note->remembered().clientHeight, 2000);
@@ -788,10 +777,7 @@ class TestNote : public QObject, public tbtest::NotesFolder<> {
         // The showing's Resize puts the grip in the corner.
         checkGripInCorner(note);
         QVERIFY(note->Label1->isHidden());
-        QCOMPARE(note->txtNote->Left(), 240.0);
-        QCOMPARE(note->txtNote->Top(), 0.0);
-        QCOMPARE(note->txtNote->Width(), 4500.0 - 720);
-        QCOMPARE(note->txtNote->Height(), 240.0);
+        tbtest::checkLayoutApplied(note);
         QCOMPARE(note->txtNote->ToolTipText(), QString::fromLatin1(text));
         QCOMPARE(note->remembered().clientWidth, 3000);
         QCOMPARE(note->remembered().clientHeight, 2000);
@@ -848,8 +834,7 @@ class TestNote : public QObject, public tbtest::NotesFolder<> {
     }
 
     void toolTipFollowsRollUpOnly() {
-        frmNote* note = openNote(
-            "tip.txt", record(3000, 1500, 2000, 3000, "alpha\r\nbeta", 10, 0, false, 3000));
+        frmNote* note = openNote("tip.txt", placedNote("alpha\r\nbeta"));
         QVERIFY(note);
         note->Toggle();
         QCOMPARE(note->txtNote->ToolTipText(), note->txtNote->Text());

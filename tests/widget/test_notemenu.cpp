@@ -26,7 +26,9 @@
 
 using tb::frmNote;
 using tbtest::kNoFile;
+using tbtest::placedNote;
 using tbtest::record;
+using tbtest::rolledUpNote;
 using tbtest::settle;
 
 namespace {
@@ -85,25 +87,6 @@ void choose(QObject* scope, QStringList path) {
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
         }
     });
-}
-
-// A point of `control` where the control itself, and nothing lying over it,
-// takes the pointer; (-1, -1) when there is none.
-QPoint reachablePoint(QWidget* control) {
-    QWidget* window = control->window();
-    const QRect area(control->mapTo(window, QPoint(0, 0)), control->size());
-    const QRect inside = area.intersected(window->rect());
-    for (int y = inside.center().y(); y <= inside.bottom(); ++y)
-        for (int x = inside.center().x(); x <= inside.right(); ++x) {
-            QWidget* hit = window->childAt(x, y);
-            if (hit == control || control->isAncestorOf(hit)) return QPoint(x, y);
-        }
-    for (int y = inside.top(); y <= inside.bottom(); ++y)
-        for (int x = inside.left(); x <= inside.right(); ++x) {
-            QWidget* hit = window->childAt(x, y);
-            if (hit == control || control->isAncestorOf(hit)) return QPoint(x, y);
-        }
-    return QPoint(-1, -1);
 }
 
 // Which widget the last pointer move without buttons went to.
@@ -516,7 +499,7 @@ class TestNoteMenu : public QObject, public tbtest::NotesFolder<Main> {
     }
     void fontSizeOnStrip() {
         QFETCH(QString, layout);
-        frmNote* note = openNote("s.txt", record(3000, 1500, 2000, 3000, "s", 10, 0, true, 4500));
+        frmNote* note = openNote("s.txt", rolledUpNote("s"));
         QVERIFY(note);
         QCOMPARE(note->Height(), 240.0);
         useMenu(note, {"mnuNoteFontSize", "mnuNoteFontSize24"});
@@ -783,7 +766,7 @@ class TestNoteMenu : public QObject, public tbtest::NotesFolder<Main> {
     void pointerColour() {
         QFETCH(QStringList, path);
         QFETCH(QList<int>, colours);
-        frmNote* note = openNote("p.txt", record(3000, 1500, 2000, 3000, "p", 10, 0, false, 3000));
+        frmNote* note = openNote("p.txt", placedNote("p"));
         QVERIFY(note);
         QCOMPARE(note->Label1->ForeColor(), kBlue);
         for (int i = 0; i < path.size(); ++i) {
@@ -792,7 +775,7 @@ class TestNoteMenu : public QObject, public tbtest::NotesFolder<Main> {
             QPoint at; // in the note
             if (where == "background") {
                 expected = note;
-                at = QPoint(5, 20);
+                at = tbtest::backgroundPoint(note);
             } else if (where == "outside") {
                 at = QPoint(note->width() / 2, -6);
             } else {
@@ -800,7 +783,7 @@ class TestNoteMenu : public QObject, public tbtest::NotesFolder<Main> {
                            : where == "text"  ? note->txtNote->viewport()
                            : where == "image" ? static_cast<QWidget*>(note->Image1)
                                               : static_cast<QWidget*>(note->Shangle1);
-                at = reachablePoint(expected);
+                at = tbtest::reachablePoint(expected);
                 QVERIFY2(at.x() >= 0, qPrintable(where));
             }
             QCOMPARE(note->childAt(at), expected == note ? nullptr : expected);
@@ -815,10 +798,10 @@ class TestNoteMenu : public QObject, public tbtest::NotesFolder<Main> {
     }
 
     void labelOnStrip() {
-        frmNote* note = openNote("s.txt", record(3000, 1500, 2000, 3000, "s", 10, 0, false, 3000));
+        frmNote* note = openNote("s.txt", placedNote("s"));
         QVERIFY(note);
         QCursor::setPos(
-            note->Label1->mapToGlobal(reachablePoint(note->Label1) - note->Label1->pos()));
+            note->Label1->mapToGlobal(tbtest::reachablePoint(note->Label1) - note->Label1->pos()));
         settle();
         QCOMPARE(note->Label1->ForeColor(), kRed);
         useMenu(note, {"mNoteRollupdown"});
@@ -842,7 +825,7 @@ class TestNoteMenu : public QObject, public tbtest::NotesFolder<Main> {
     void labelClick() {
         QFETCH(bool, inTray);
         tb::trayMode = inTray;
-        frmNote* note = openNote("h.txt", record(3000, 1500, 2000, 3000, "h", 10, 0, false, 3000));
+        frmNote* note = openNote("h.txt", placedNote("h"));
         QVERIFY(note);
         const Look before = lookOf(note);
         QTest::mouseClick(note->Label1, Qt::LeftButton);

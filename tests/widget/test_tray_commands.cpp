@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QSystemTrayIcon>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -626,6 +627,68 @@ class TestTrayCommands : public QObject, public tbtest::NotesFolder<TrayMain> {
 
     // The desktop's own tray, not the test's stand-in: the icon is there
     // while the program runs and gone once it has ended.
+    // The icon the desktop shows, with no hook in between: its tip and
+    // picture, and what each kind of click on it does.
+    void desktopIcon_data() {
+        QTest::addColumn<int>("reason");
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("click") << int(QSystemTrayIcon::Trigger) << "menu";
+        QTest::newRow("context click") << int(QSystemTrayIcon::Context) << "menu";
+        QTest::newRow("double-click") << int(QSystemTrayIcon::DoubleClick) << "home page";
+        QTest::newRow("middle click") << int(QSystemTrayIcon::MiddleClick) << "nothing";
+        QTest::newRow("unknown") << int(QSystemTrayIcon::Unknown) << "nothing";
+    }
+    void desktopIcon() {
+        QFETCH(int, reason);
+        QFETCH(QString, outcome);
+        main_.reset();
+        setNotifyIconHook(nullptr);
+        main_ = std::make_unique<TrayMain>();
+        hwnd_ = hwndOf(main_.get());
+        main_->notePath = dir_->path();
+        main_->Load();
+        addNotes(1);
+        QCOMPARE(desktopTrayIcons().size(), std::size_t(1));
+        QSystemTrayIcon* icon = desktopTrayIcons().front();
+        QCOMPARE(icon->toolTip(), tb::defaultTrayTip());
+        QVERIFY(!icon->icon().isNull());
+        QVERIFY(icon->isVisible());
+
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), &urls_, "open");
+        urls_.opened.clear();
+        QStringList menuSeen;
+        QTimer poll;
+        poll.setInterval(5);
+        connect(&poll, &QTimer::timeout, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || !menuSeen.isEmpty()) return;
+            for (QAction* a : menu->actions())
+                menuSeen << a->text();
+            menu->close();
+        });
+        poll.start();
+        emit icon->activated(QSystemTrayIcon::ActivationReason(reason));
+        QTest::qWait(300); // the click arrives as a posted message
+        poll.stop();
+
+        if (outcome == QLatin1String("menu"))
+            QCOMPARE(menuSeen, (QStringList{"&Roll Up/Down Notes", "&Show/Hide Notes", "&Add Note",
+                                            QString(), "&Exit"}));
+        else
+            QVERIFY2(menuSeen.isEmpty(), qPrintable(menuSeen.join(u',')));
+        if (outcome == QLatin1String("home page"))
+            QCOMPARE(
+                urls_.opened,
+                QList<QUrl>{QUrl(QStringLiteral("http://www.larkspursoft.example/home.html?fn"))});
+        else
+            QVERIFY(urls_.opened.isEmpty());
+
+        // Exit takes the icon off the desktop.
+        PostMessageA(hwnd_, WM_COMMAND, ID_EXIT, 0);
+        QCOMPARE(runUntilProgramEnds(), 0);
+        QVERIFY(desktopTrayIcons().empty());
+    }
+
     void desktopTrayIconGoesAtExit() {
         // Skipped: with no notes there is no first note to act on.
         tbtest::expectSkipped({9});
