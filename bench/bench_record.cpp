@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/noterecord.h"
+#include "store/noterecord.h"
 
 namespace {
 
