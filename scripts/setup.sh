@@ -5,7 +5,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 packages=(g++ cmake ninja-build qt6-base-dev xvfb openbox tint2 xdotool x11-utils
-          imagemagick fonts-wine libxcb1-dev clang libclang-rt-14-dev dpkg-dev file desktop-file-utils shellcheck)
+          imagemagick fonts-wine libxcb1-dev clang libclang-rt-14-dev dpkg-dev file desktop-file-utils shellcheck syncthing)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
