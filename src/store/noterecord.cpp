@@ -241,6 +241,16 @@ int readNoteRecord(std::string_view bytes, NoteFields& f) {
     return ++n;
 }
 
+bool hasNoteRecordShape(std::string_view bytes) {
+    RecordReader r(bytes);
+    std::string item;
+    bool quoted = false;
+    double value = 0;
+    for (int i = 0; i < 4; ++i)
+        if (!r.next(item, quoted) || !parseNumber(item, value)) return false;
+    return r.next(item, quoted) && quoted;
+}
+
 std::string writeNoteRecord(const NoteFields& f) {
     RecordWriter w;
     w.integer(f.noteTop)

@@ -47,6 +47,7 @@ class RecordReader {
     bool atEnd() const;
 
   private:
+    friend bool hasNoteRecordShape(std::string_view bytes);
     // The raw item (quoted items unquoted) or false at the end of the data.
     bool next(std::string& item, bool& quoted);
     std::string_view in_;
@@ -73,5 +74,11 @@ int readNoteRecord(std::string_view bytes, NoteFields& fields);
 
 // The complete nine-item record.
 std::string writeNoteRecord(const NoteFields& fields);
+
+// Whether the bytes start the way a note record does: four items the reader
+// takes as numbers (its own number rules, so fractional or signed twips
+// count), then an item that opens with a double quote. Tells a note file from
+// any other text file that happens to sit in the notes folder.
+bool hasNoteRecordShape(std::string_view bytes);
 
 } // namespace tb
