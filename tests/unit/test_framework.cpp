@@ -4,7 +4,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSysInfo>
 #include <QTemporaryDir>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/clock.h"
 #include "platform/collection.h"
@@ -21,6 +25,14 @@ void touch(const QString& path, const QByteArray& content = "x") {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(content);
+}
+// The id of a process that has ended: a child, reaped.
+qint64 endedProcessId() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
 }
 QStringList listAll(const QString& pattern, int attributes = Normal) {
     DirListing l;
@@ -189,7 +201,12 @@ class TestFramework : public QObject {
         QCOMPARE(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList({"a.txt", "b.txt"}));
         // What a killed batch leaves behind is cleared; notes stay.
-        touch(tmp.path() + "/a.txt.tbsave-AbC123", "half");
+        const QString left = QStringLiteral(".a.txt.tbsave.%1.%2.AbC123")
+                                 .arg(QSysInfo::machineHostName())
+                                 .arg(endedProcessId());
+        touch(tmp.path() + "/" + left, "half");
+        QCOMPARE(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({left, "a.txt", "b.txt"}));
         removeUnfinishedSaves(tmp.path());
         QCOMPARE(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList({"a.txt", "b.txt"}));
