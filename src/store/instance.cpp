@@ -1,23 +1,85 @@
 #include "store/instance.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QStandardPaths>
 #include <memory>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace tb::store {
 
 namespace {
+
 std::unique_ptr<QLockFile> held;
+
+// The folder's path with every link resolved. A folder not made yet gets its
+// nearest existing ancestor's canonical path plus the rest of its own, which
+// is what canonicalFilePath() will give once it exists.
+QString canonicalFolder(const QString& folder) {
+    QFileInfo info(QDir::cleanPath(QDir(folder).absolutePath()));
+    QStringList missing;
+    while (!info.exists()) {
+        const QString parent = info.absolutePath();
+        if (parent == info.absoluteFilePath()) break; // the root, which always exists
+        missing.prepend(info.fileName());
+        info = QFileInfo(parent);
+    }
+    QString path = info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
+    for (const QString& part : missing)
+        path += (path.endsWith(u'/') ? QString() : QStringLiteral("/")) + part;
+    return path;
+}
+
+QString userTag() {
+#ifdef Q_OS_UNIX
+    return QString::number(::getuid());
+#else
+    return qEnvironmentVariable("USERNAME");
+#endif
+}
+
+// The user's runtime folder, which is private to the user and gone at logout,
+// as a lock should be; without one, the shared temporary folder, with the
+// user in the lock's name so users do not meet.
+QString lockFolder(bool& shared) {
+    shared = false;
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    // Qt makes up a runtime folder, with a warning, when the session has none.
+    const bool hasRuntime = !qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR");
+#else
+    const bool hasRuntime = true;
+#endif
+    if (hasRuntime) {
+        const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        if (!runtime.isEmpty() && QFileInfo(runtime).isDir()) return runtime;
+    }
+    shared = true;
+    return QDir::tempPath();
+}
+
+} // namespace
+
+QString lockPathFor(const QString& notesFolder) {
+    const QByteArray hash =
+        QCryptographicHash::hash(canonicalFolder(notesFolder).toUtf8(), QCryptographicHash::Sha1)
+            .toHex();
+    bool shared = false;
+    const QString folder = lockFolder(shared);
+    const QString name = QStringLiteral("tackbloom-") +
+                         (shared ? userTag() + QStringLiteral("-") : QString()) +
+                         QString::fromLatin1(hash) + QStringLiteral(".lock");
+    return folder + u'/' + name;
 }
 
 bool claimNotesFolder(const QString& notesFolder) {
-    // The lock sits beside the notes folder, hidden, so every copy that
-    // would open these notes finds it, whatever its session or user
-    // settings; starting a second copy touches nothing in the folder.
-    const QFileInfo info(notesFolder);
-    const QString lockPath = info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-                             QStringLiteral(".tackbloom-lock");
-    auto lock = std::make_unique<QLockFile>(lockPath);
+    // Not in or beside the notes folder: a sync tool would carry the lock to
+    // other machines, and the folder may be read-only.
+    auto lock = std::make_unique<QLockFile>(lockPathFor(notesFolder));
     // Only a lock whose process is gone is stale; a busy copy keeps its claim.
     lock->setStaleLockTime(0);
     if (!lock->tryLock(0)) {

@@ -13,4 +13,10 @@ bool claimNotesFolder(const QString& notesFolder);
 // static destructors.
 void releaseNotesFolder();
 
+// Where the claim on a notes folder is kept: in the user's runtime folder,
+// named after the folder's canonical path, so every path that leads to the
+// folder (through links, or before and after the folder is made) names one
+// lock, and nothing is ever written in or beside the notes.
+QString lockPathFor(const QString& notesFolder);
+
 } // namespace tb::store
