@@ -1,6 +1,7 @@
 #include "app/frmmain.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include "app/vendor.h"
 #include "notes/frmnote.h"
@@ -20,11 +21,12 @@ namespace {
 frmMain* g_main = nullptr;
 }
 
-void Main() {
+void Main(const QString& notesFolder) {
     trayMode = true;
     // Lives until the process ends; destroying it after the application
     // object would tear down windows with no window system left.
     static frmMain* main = new frmMain;
+    main->notePath = notesFolder;
     main->Load();
 }
 
@@ -54,7 +56,7 @@ void frmMain::OnLoad() {
         step([&] { setWindowStateValue(platform::WindowState::Minimized); });
         step([&] { MakeTray(); });
     }
-    step([&] { notePath = notesFolderPath(); });
+    if (notePath.isEmpty()) step([&] { notePath = notesFolderPath(); });
     // Only this copy works on these notes (the lock): what a killed save
     // left half done is ours to clear away.
     step([&] { store::removeUnfinishedSaves(notePath); });
@@ -71,13 +73,77 @@ void frmMain::OnLoad() {
     QString name;
     step([&] { name = listing.First(notePath + QStringLiteral("/*.txt")); });
     while (!name.isEmpty()) {
-        frmNote* note = createNote();
-        step([&] { notes.Add(note, name); });
-        step([&] { note->Id = name; });
-        step([&] { note->Show(); });
+        openNoteFile(name);
         name = listing.Next();
     }
     step([&] { platform::doEvents(); });
+    // From now on what other programs and machines do to the folder shows;
+    // the first scan catches what arrived while the notes were opening.
+    step([&] {
+        watcher_ = std::make_unique<store::FolderWatcher>(notePath);
+        connect(watcher_.get(), &store::FolderWatcher::folderChanged, this,
+                [this](const store::FolderWatcher::Changes& c) { applyFolderChanges(c); });
+        watcher_->start();
+    });
+}
+
+frmNote* frmMain::openNoteFile(const QString& name) {
+    ResumeNext step;
+    frmNote* note = createNote();
+    step([&] { notes.Add(note, name); });
+    step([&] { note->Id = name; });
+    step([&] { note->Show(); });
+    return note;
+}
+
+void frmMain::closeNote(frmNote* note) {
+    ResumeNext step;
+    // Its file is gone: nothing to save, and no command may act on it.
+    step([&] { notes.Remove(note->Id); });
+    if (mnuForm == note) mnuForm = nullptr;
+    note->Id.clear();
+    step([&] { note->Unload(); });
+}
+
+void frmMain::applyFolderChanges(const store::FolderWatcher::Changes& changes) {
+    if (ending_) return;
+    ResumeNext step;
+    for (const QString& name : changes.removed) {
+        frmNote* note = nullptr;
+        step([&] {
+            if (notes.Contains(name)) note = notes.Item(name);
+        });
+        if (!note) continue;
+        if (note->keepAfterFileRemoved()) {
+            qCInfo(lcFolder).noquote() << "removed elsewhere, kept as" << note->Id << ':' << name;
+        } else {
+            closeNote(note);
+            qCInfo(lcFolder).noquote() << "closed:" << name;
+        }
+    }
+    auto takeIn = [&](const QString& name) {
+        if (notes.Contains(name)) {
+            frmNote* note = nullptr;
+            step([&] { note = notes.Item(name); });
+            if (note && note->fileChangedOnDisk()) qCInfo(lcFolder).noquote() << "took in:" << name;
+        } else {
+            openNoteFile(name);
+            qCInfo(lcFolder).noquote() << "opened:" << name;
+        }
+    };
+    for (const QString& name : changes.changed)
+        takeIn(name);
+    for (const QString& name : changes.added)
+        takeIn(name);
+}
+
+void frmMain::noteRenamed(frmNote& note, const QString& oldId) {
+    ResumeNext step;
+    step([&] { notes.Remove(oldId); });
+    step([&] { notes.Add(&note, note.Id); });
+    // The file it left, as someone else wrote it, opens beside it.
+    if (!ending_ && store::fileExists(notePath + u'/' + oldId) && !notes.Contains(oldId))
+        openNoteFile(oldId);
 }
 
 void frmMain::OnUnload() {
@@ -86,6 +152,9 @@ void frmMain::OnUnload() {
     // go with the process.
     store::SaveBatch batch;
     platform::ProgramEnding ending;
+    ending_ = true;
+    // Nothing from the folder is taken in while the notes close.
+    step([&] { watcher_.reset(); });
     // The tray goes first, so no command can start while the notes close.
     step([&] { IconEvent.reset(); });
     step([&] { platform::DestroyMenu(trayMenu); });
@@ -109,12 +178,16 @@ void frmMain::noteLinkClicked(frmNote& note) {
 
 QString notesFolderPath() {
     QString dir = platform::programDirectory();
+    if (!dir.endsWith(u'/')) dir += u'/';
+    // Notes beside the program stay the notes even when that folder cannot
+    // be written at the moment (a full disk): saves fail until it can.
+    if (QFileInfo(dir + QStringLiteral("Notes")).isDir()) return dir + QStringLiteral("Notes");
     // An installed copy cannot keep notes beside itself.
     if (!platform::isWritableDirectory(dir)) {
         dir = platform::userDataDirectory();
         QDir().mkpath(dir);
+        if (!dir.endsWith(u'/')) dir += u'/';
     }
-    if (!dir.endsWith(u'/')) dir += u'/';
     return dir + QStringLiteral("Notes");
 }
 

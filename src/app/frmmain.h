@@ -11,6 +11,7 @@
 #include "platform/forms.h"
 #include "platform/shell32.h"
 #include "platform/user32.h"
+#include "store/watcher.h"
 #include "tray/systray.h"
 
 class QMenu;
@@ -23,8 +24,9 @@ class frmNote;
 // True once Main has run; the tray and the link label act only then.
 extern bool trayMode;
 
-// Start-up: loads the main window, which opens every note.
-void Main();
+// Start-up: loads the main window, which opens every note in `notesFolder`
+// (decided once, by notesFolderPath(), for the lock and the notes alike).
+void Main(const QString& notesFolder);
 
 class frmMain : public platform::Form, public SysTrayEvents, public NoteHost {
   public:
@@ -65,6 +67,12 @@ class frmMain : public platform::Form, public SysTrayEvents, public NoteHost {
     QString notesFolder() const override { return notePath; }
     void noteMenuRequested(frmNote& note) override { PopupNoteMenu(&note); }
     void noteLinkClicked(frmNote& note) override;
+    void noteRenamed(frmNote& note, const QString& oldId) override;
+
+    // Shows what other programs did to the notes folder: new files open,
+    // changed files are taken into their notes, removed files close theirs.
+    void applyFolderChanges(const store::FolderWatcher::Changes& changes);
+    store::FolderWatcher* folderWatcher() const { return watcher_.get(); }
 
   protected:
     void OnLoad() override;
@@ -73,6 +81,10 @@ class frmMain : public platform::Form, public SysTrayEvents, public NoteHost {
 
   private:
     void buildNoteMenu();
+    frmNote* openNoteFile(const QString& name);
+    void closeNote(frmNote* note);
+    std::unique_ptr<store::FolderWatcher> watcher_;
+    bool ending_ = false;
     bool trayBuilt = false;
     bool mainShown = false;
     std::vector<std::unique_ptr<frmNote>> created_;
@@ -84,8 +96,9 @@ namespace mShell {
 int CreateStartupShortcut();
 } // namespace mShell
 
-// The notes folder: "Notes" beside the program, or in the user's data
-// directory when the program's folder cannot be written.
+// The notes folder: "Notes" beside the program when it is there (even if it
+// cannot be written just now) or can be made; otherwise in the user's data
+// directory.
 QString notesFolderPath();
 
 // The welcome note's text: three paragraphs with an empty line between them.

@@ -78,7 +78,10 @@ void frmMain::mnuNoteDelete_Click() {
     // Id is emptied; an empty Id then keeps the unload from writing again.
     step([&] {
         if (!mnuForm) throw platform::RuntimeError(91);
-        store::deleteFile(notePath + u'/' + mnuForm->Id);
+        // To the desktop's trash, from where the user can bring it back.
+        const QString path = notePath + u'/' + mnuForm->Id;
+        if (!store::fileExists(path)) throw platform::RuntimeError(platform::ErrFileNotFound);
+        if (!store::moveToTrash(path)) throw platform::RuntimeError(platform::ErrPathAccess);
     });
     step([&] { notes.Remove(mnuForm->Id); });
     step([&] { mnuForm->Id.clear(); });

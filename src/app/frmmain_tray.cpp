@@ -114,7 +114,7 @@ void frmMain::IconEvent_MenuClick(std::int16_t index) {
         QString id;
         step([&] {
             id = store::freeNoteId(nowAsDayCount(), [this](const QString& candidate) {
-                return notes.Contains(candidate) || QFileInfo::exists(notePath + u'/' + candidate);
+                return notes.Contains(candidate) || store::fileExists(notePath + u'/' + candidate);
             });
         });
         step([&] { notes.Add(note, id); });

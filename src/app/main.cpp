@@ -18,11 +18,13 @@ int main(int argc, char** argv) {
     // ends when the main window unloads, not when a window closes.
     QApplication::setQuitOnLastWindowClosed(false);
     // A second copy on the same notes would write over the first one's notes.
-    if (!tb::store::claimNotesFolder(tb::notesFolderPath())) return 0;
+    // Decided once: the lock and the notes must agree on the folder.
+    const QString notesFolder = tb::notesFolderPath();
+    if (!tb::store::claimNotesFolder(notesFolder)) return 0;
     tb::platform::onShutdownRequest([] {
         if (tb::frmMain::instance().IsLoaded()) tb::frmMain::instance().Unload();
     });
-    tb::Main();
+    tb::Main(notesFolder);
     const int code = app.exec();
     // Every note is saved and on disk by now.
     tb::store::releaseNotesFolder();

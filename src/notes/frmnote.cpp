@@ -1,8 +1,10 @@
 #include "notes/frmnote.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QFont>
 #include <QTimer>
+#include <algorithm>
 
 #include "notes/layout.h"
 #include "notes/notehost.h"
@@ -14,6 +16,7 @@
 #include "platform/user32.h"
 #include "store/files.h"
 #include "store/noterecord.h"
+#include "store/notetext.h"
 
 namespace tb {
 
@@ -123,17 +126,28 @@ void frmNote::GetSettings() {
     std::int32_t colour = 0;
     step([&] { data = store::readWholeFile(filePath()); });
     step([&] {
+        seen_ = data;
+        foreign_ = readOnly_ = false;
         if (!data) throw platform::RuntimeError(platform::ErrBadFileNumber);
-        lastWritten_ = *data;
-        if (!data->empty() && data->find('"') == std::string::npos) {
+        const std::string_view body = store::skipByteOrderMark(*data);
+        if (!store::isShowableText(*data)) {
+            // Not text: shown for what it is worth, never written.
+            readOnly_ = foreign_ = true;
+            text = std::string(body);
+            std::replace(text.begin(), text.end(), '\0', ' ');
+            throw platform::RuntimeError(platform::ErrPastEndOfFile);
+        }
+        if (!body.empty() && !store::looksLikeNoteRecord(std::string(body))) {
             // Not a note record but words another program saved here: they
-            // become the note's text, so the record written back keeps them.
-            text = *data;
+            // become the note's text, and the file is left as it is until the
+            // user changes the note.
+            foreign_ = true;
+            text = std::string(body);
             throw platform::RuntimeError(platform::ErrPastEndOfFile);
         }
         // Items the record lacks keep the note's values.
         NoteFields f = placeFields();
-        const int items = readNoteRecord(*data, f);
+        const int items = readNoteRecord(std::string(body), f);
         noteTop = f.noteTop;
         noteLeft = f.noteLeft;
         clientHeight = f.clientHeight;
@@ -154,7 +168,8 @@ void frmNote::GetSettings() {
             if (stripWidth == 0) stripWidth = clientWidth;
         });
         step([&] {
-            txtNote->SetText(platform::fromSystemBytes(text));
+            txtNote->SetText(store::decodeNoteText(text));
+            txtNote->setReadOnly(readOnly_);
             loadedBytes_ = text;
             loadedText_ = txtNote->Text();
             haveLoadedText_ = true;
@@ -182,7 +197,7 @@ NoteFields frmNote::currentRecord(std::int32_t strip) const {
     step([&] {
         const QString current = txtNote->Text();
         f.text = haveLoadedText_ && current == loadedText_ ? loadedBytes_
-                                                           : platform::toSystemBytes(current);
+                                                           : store::encodeNoteText(current);
     });
     return f;
 }
@@ -195,16 +210,108 @@ void frmNote::SaveSettings() {
 }
 
 void frmNote::writeRecord(const std::string& bytes) {
-    // The file already holds exactly these bytes: leave it alone rather than
-    // rewrite it (and wait for the disk) at every shutdown.
-    if (bytes == lastWritten_ && QFileInfo(filePath()).size() == qint64(bytes.size())) return;
-    if (!store::writeFileAtomically(filePath(), bytes))
+    // The file last held exactly these bytes: leave it alone rather than
+    // rewrite it (and wait for the disk) at every shutdown. If someone else
+    // has changed or removed it since, theirs stands.
+    if (seen_ && bytes == *seen_) {
+        userChanged_ = false;
+        return;
+    }
+    // Another program's file, or one that is not text, stays as it is until
+    // the user changes the note.
+    if (readOnly_ || (foreign_ && !userChanged_)) return;
+    if (!userChanged_) {
+        // Only over the file as the program last saw it; a newer one stands.
+        const store::SaveOutcome r = store::saveOver(filePath(), seen_, bytes);
+        if (r.kind == store::SaveOutcome::Failed)
+            throw platform::RuntimeError(platform::ErrPathAccess);
+        if (r.kind == store::SaveOutcome::Saved) seen_ = bytes;
+        return;
+    }
+    const QString folder = host_.notesFolder();
+    const QString conflict =
+        store::conflictName(Id, QDateTime::currentDateTime(), [&folder](const QString& name) {
+            return store::fileExists(folder + u'/' + name);
+        });
+    const store::SaveOutcome r =
+        store::saveOver(filePath(), seen_, bytes, folder + u'/' + conflict);
+    switch (r.kind) {
+    case store::SaveOutcome::Saved:
+        break;
+    case store::SaveOutcome::Changed:
+        if (r.savedAs.isEmpty()) return;
+        {
+            // The file changed under the user's change: both are kept, the
+            // file as it is and what the user wrote as a copy beside it.
+            const QString oldId = Id;
+            Id = conflict;
+            seen_ = bytes;
+            userChanged_ = foreign_ = false;
+            host_.noteRenamed(*this, oldId);
+        }
+        return;
+    case store::SaveOutcome::Failed:
         throw platform::RuntimeError(platform::ErrPathAccess);
-    lastWritten_ = bytes;
+    }
+    seen_ = bytes;
+    userChanged_ = foreign_ = false;
+}
+
+void frmNote::saveAsConflictCopy(const std::string& bytes) {
+    const QString folder = host_.notesFolder();
+    const QString conflict =
+        store::conflictName(Id, QDateTime::currentDateTime(), [&folder](const QString& name) {
+            return store::fileExists(folder + u'/' + name);
+        });
+    const store::SaveOutcome r = store::saveOver(folder + u'/' + conflict, std::nullopt, bytes);
+    if (r.kind != store::SaveOutcome::Saved) throw platform::RuntimeError(platform::ErrPathAccess);
+    const QString oldId = Id;
+    Id = conflict;
+    seen_ = bytes;
+    userChanged_ = foreign_ = false;
+    host_.noteRenamed(*this, oldId);
 }
 
 void frmNote::noteChanged() {
-    if (watching_ && IsLoaded() && !Id.isEmpty()) autosave_->start();
+    if (!watching_ || !IsLoaded() || Id.isEmpty() || applyingDisk_) return;
+    userChanged_ = true;
+    autosave_->start();
+}
+
+bool frmNote::fileChangedOnDisk() {
+    if (!IsLoaded() || Id.isEmpty()) return false;
+    const std::optional<std::string> data = store::readWholeFile(filePath());
+    // Its own save, or nothing new; or the user's change, which is kept
+    // beside the file when it is saved.
+    if (!data || data == seen_ || userChanged_) return false;
+    ResumeNext step;
+    applyingDisk_ = true;
+    const std::int32_t shownLeft = noteLeft, shownTop = noteTop;
+    step([&] { GetSettings(); });
+    if (noteLeft <= 0) {
+        // No place in the file: it stays where it is.
+        noteLeft = shownLeft;
+        noteTop = shownTop;
+    }
+    step([&] {
+        if (mIsUp)
+            rollUpSteps();
+        else
+            unrollSteps();
+    });
+    applyingDisk_ = false;
+    userChanged_ = false;
+    autosave_->stop();
+    return true;
+}
+
+bool frmNote::keepAfterFileRemoved() {
+    if (!userChanged_) return false;
+    ResumeNext step;
+    autosave_->stop();
+    std::int32_t strip = stripWidth;
+    step([&] { strip = roundToInt32(Width()); });
+    return step([&] { saveAsConflictCopy(writeNoteRecord(currentRecord(strip))); });
 }
 
 void frmNote::autosave() {

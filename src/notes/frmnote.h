@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "notes/layout.h"
@@ -55,6 +56,20 @@ class frmNote : public platform::Form {
     // pauses.
     void noteChanged();
 
+    // Another program changed the note's file: unless the user has a change
+    // of their own waiting to be saved, the note shows the file as it is now
+    // (text, place, size, roll state, font size, colour) and writes nothing.
+    // True when it showed something new.
+    bool fileChangedOnDisk();
+
+    // Another program removed the note's file. False when the note has
+    // nothing of the user's to keep and can close; true when it kept what
+    // the user wrote as a conflict copy beside the file that went.
+    bool keepAfterFileRemoved();
+
+    // The user changed the note since it was last saved or read.
+    bool hasUnsavedChange() const { return userChanged_; }
+
   protected:
     void OnLoad() override;
     void OnResize() override;
@@ -93,8 +108,17 @@ class frmNote : public platform::Form {
     bool haveLoadedText_ = false;
 
     QTimer* autosave_ = nullptr;
-    bool watching_ = false;   // changes are saved once the note is on screen
-    std::string lastWritten_; // what the file holds, as far as we know
+    bool watching_ = false; // changes are saved once the note is on screen
+    // What the file held when the program last read or wrote it; nothing
+    // when there was no file. A save replaces the file only while it still
+    // holds exactly this.
+    std::optional<std::string> seen_;
+    bool userChanged_ = false;  // a change of the user's waits to be saved
+    bool applyingDisk_ = false; // showing the file as another program left it
+    bool foreign_ = false;      // the file is not a note record
+    bool readOnly_ = false;     // the file is not text: its bytes are never touched
+
+    void saveAsConflictCopy(const std::string& bytes);
 };
 
 } // namespace tb

@@ -21,6 +21,11 @@ class NoteHost {
 
     // The note's link label was clicked.
     virtual void noteLinkClicked(frmNote& note) = 0;
+
+    // The note now lives in the file named by its Id: what the user wrote
+    // went to a conflict copy, because its old file `oldId` had changed or
+    // gone meanwhile.
+    virtual void noteRenamed(frmNote& note, const QString& oldId) = 0;
 };
 
 } // namespace tb

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QStandardPaths>
 #include <memory>
 
 #ifdef Q_OS_UNIX
@@ -43,22 +42,11 @@ QString userTag() {
 #endif
 }
 
-// The user's runtime folder, which is private to the user and gone at logout,
-// as a lock should be; without one, the shared temporary folder, with the
-// user in the lock's name so users do not meet.
-QString lockFolder(bool& shared) {
-    shared = false;
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-    // Qt makes up a runtime folder, with a warning, when the session has none.
-    const bool hasRuntime = !qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR");
-#else
-    const bool hasRuntime = true;
-#endif
-    if (hasRuntime) {
-        const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-        if (!runtime.isEmpty() && QFileInfo(runtime).isDir()) return runtime;
-    }
-    shared = true;
+// The machine's temporary folder, with the user in the lock's name: every
+// session of the user on this machine (another desktop, a login over ssh,
+// each with a runtime folder and perhaps a home of its own) meets the same
+// lock, and other users never meet it.
+QString lockFolder() {
     return QDir::tempPath();
 }
 
@@ -68,12 +56,8 @@ QString lockPathFor(const QString& notesFolder) {
     const QByteArray hash =
         QCryptographicHash::hash(canonicalFolder(notesFolder).toUtf8(), QCryptographicHash::Sha1)
             .toHex();
-    bool shared = false;
-    const QString folder = lockFolder(shared);
-    const QString name = QStringLiteral("tackbloom-") +
-                         (shared ? userTag() + QStringLiteral("-") : QString()) +
-                         QString::fromLatin1(hash) + QStringLiteral(".lock");
-    return folder + u'/' + name;
+    return lockFolder() + QStringLiteral("/tackbloom-") + userTag() + u'-' +
+           QString::fromLatin1(hash) + QStringLiteral(".lock");
 }
 
 bool claimNotesFolder(const QString& notesFolder) {

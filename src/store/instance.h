@@ -13,8 +13,8 @@ bool claimNotesFolder(const QString& notesFolder);
 // static destructors.
 void releaseNotesFolder();
 
-// Where the claim on a notes folder is kept: in the user's runtime folder,
-// named after the folder's canonical path, so every path that leads to the
+// Where the claim on a notes folder is kept: in the machine's temporary
+// folder, named after the user and the folder's canonical path, so every path that leads to the
 // folder (through links, or before and after the folder is made) names one
 // lock, and nothing is ever written in or beside the notes.
 QString lockPathFor(const QString& notesFolder);

@@ -27,8 +27,9 @@ sleep 0.3
 xdotool key ctrl+a ctrl+c
 _desktop_poll 5 eval '[ "$(owner)" != "$before" ] && [ "$(owner)" != 0x0 ]' ||
     e2e_fail "the copy did not make the program the clipboard's owner"
+tb_no_lock_left "$notes" && e2e_fail "no lock on the notes folder while the program runs"
 tb_stop 10
-[ ! -e "$app/.Notes.tackbloom-lock" ] || e2e_fail "the folder's lock outlived the program"
+tb_no_lock_left "$notes" || e2e_fail "the folder's lock outlived the program"
 tb_check_bytes "a.txt after SIGTERM" "$notes/a.txt" "$first"
 tb_check_bytes "b.txt after SIGTERM" "$notes/b.txt" "${second%0$'\r\n'}3000"$'\r\n'
 e2e_finish

@@ -140,6 +140,19 @@ e2e_app_with_notes() {
     mkdir "$notes" || e2e_abort "cannot make the notes folder"
 }
 
+# True when no copy of the program holds a lock on the notes folder NOTES:
+# no lock file in the temporary folder names it (the program names its lock
+# after the user and a hash of the folder's canonical path), and nothing
+# lock-like lies in or beside the folder.
+#   tb_no_lock_left NOTES
+tb_no_lock_left() {
+    local canonical hash
+    canonical="$(realpath -m "$1")"
+    hash="$(printf '%s' "$canonical" | sha1sum | cut -c1-40)"
+    [ ! -e "${TMPDIR:-/tmp}/tackbloom-$(id -u)-$hash.lock" ] &&
+        ! compgen -G "$1/*lock*" >/dev/null && ! compgen -G "$(dirname "$1")/.*lock*" >/dev/null
+}
+
 # Starts the program of a program folder on the desktop; sets tb_pid.
 # The working folder is the home, not the program folder, so a program that
 # looks for Notes relative to where it was started shows up.

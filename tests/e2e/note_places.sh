@@ -67,7 +67,7 @@ for ((run = 1; run <= runs; run++)); do
     done
     e2e_check_eq "run $run: files in Notes" "$names_before" "$(ls -A "$notes")"
     # The claim on the folder ends with the program, however quickly it ends.
-    [ ! -e "$app/.Notes.tackbloom-lock" ] || e2e_fail "run $run: the folder's lock outlived the program"
+    tb_no_lock_left "$notes" || e2e_fail "run $run: the folder's lock outlived the program"
     ((e2e_failures == 0)) || break
 done
 

@@ -1,5 +1,6 @@
 // The claim on a notes folder: one lock per folder however it is reached,
-// kept in the user's runtime folder, never in or beside the notes.
+// kept in the machine's temporary folder under the user's id, so every
+// session of the user meets it, and never in or beside the notes.
 #include <QtTest>
 
 #include <QDir>
@@ -50,25 +51,26 @@ class TestInstance : public QObject {
     Q_OBJECT
   private:
     QTemporaryDir root_;
-    std::unique_ptr<EnvSetting> runtime_;
-    QString runtimeDir() const { return root_.path() + "/run"; }
+    std::unique_ptr<EnvSetting> temp_;
+    QString tempDir() const { return root_.path() + "/tmp"; }
 
   private slots:
     void initTestCase() {
         QVERIFY(root_.isValid());
-        QVERIFY(QDir(root_.path()).mkdir("run"));
-        QVERIFY(QFile::setPermissions(runtimeDir(),
-                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        runtime_ = std::make_unique<EnvSetting>("XDG_RUNTIME_DIR", runtimeDir().toUtf8());
+        QVERIFY(QDir(root_.path()).mkdir("tmp"));
+        temp_ = std::make_unique<EnvSetting>("TMPDIR", tempDir().toUtf8());
     }
     void cleanup() { releaseNotesFolder(); }
 
-    void lockLivesInTheRuntimeFolder() {
-        QTemporaryDir tmp;
+    void lockLivesInTheTemporaryFolder() {
+        QTemporaryDir tmp(root_.path() + "/notes-XXXXXX");
         const QString notes = tmp.path() + "/Notes";
         QVERIFY(QDir(tmp.path()).mkdir("Notes"));
         const QString lock = lockPathFor(notes);
-        QCOMPARE(QFileInfo(lock).absolutePath(), runtimeDir());
+        QCOMPARE(QFileInfo(lock).absolutePath(), QFileInfo(tempDir()).absoluteFilePath());
+        QVERIFY2(
+            QFileInfo(lock).fileName().startsWith(QStringLiteral("tackbloom-%1-").arg(::getuid())),
+            qPrintable(lock));
         QVERIFY(claimNotesFolder(notes));
         QVERIFY(QFileInfo::exists(lock));
         // Nothing in the notes folder, nothing beside it.
@@ -127,20 +129,20 @@ class TestInstance : public QObject {
         QVERIFY(!claimNotesFolder(parent + "/Notes"));
     }
 
-    void withoutRuntimeFolder() {
-        QTemporaryDir tmp;
-        const EnvSetting noRuntime("XDG_RUNTIME_DIR", QByteArray());
-        const EnvSetting temp("TMPDIR", tmp.path().toUtf8());
+    // Another session of the same user on this machine: its own runtime
+    // folder and home, the same lock.
+    void anotherSessionMeetsTheSameLock() {
+        QTemporaryDir tmp(root_.path() + "/notes-XXXXXX");
         QVERIFY(QDir(tmp.path()).mkdir("Notes"));
-        const QString lock = lockPathFor(tmp.path() + "/Notes");
-        QCOMPARE(QFileInfo(lock).absolutePath(), QDir::tempPath());
-        QVERIFY2(QFileInfo(lock).fileName().contains(QString::number(::getuid())),
-                 qPrintable(lock));
-        QVERIFY(claimNotesFolder(tmp.path() + "/Notes"));
-        QVERIFY(QFileInfo::exists(lock));
-        QVERIFY(!claimNotesFolder(tmp.path() + "/Notes"));
+        const QString notes = tmp.path() + "/Notes";
+        const QString lock = lockPathFor(notes);
+        QVERIFY(claimNotesFolder(notes));
+        const EnvSetting runtime("XDG_RUNTIME_DIR", (tmp.path() + "/run2").toUtf8());
+        const EnvSetting home("HOME", (tmp.path() + "/home2").toUtf8());
+        QCOMPARE(lockPathFor(notes), lock);
+        QVERIFY(!claimNotesFolder(notes));
         releaseNotesFolder();
-        QCOMPARE(everything(tmp.path() + "/Notes"), QStringList());
+        QCOMPARE(everything(notes), QStringList());
     }
 };
 

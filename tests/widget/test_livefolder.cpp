@@ -1,0 +1,300 @@
+// The notes folder is shared with other programs while the program runs:
+// what they add, change and remove shows, and nothing they wrote is written
+// over.
+#include <QtTest>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "app/frmmain.h"
+#include "notes/frmnote.h"
+
+#include "notefixture.h"
+
+using tb::frmNote;
+using tbtest::placedNote;
+using tbtest::record;
+using tbtest::settle;
+
+namespace {
+
+// Loaded as the program loads it, but without a tray.
+class LiveMain : public tb::frmMain {};
+
+// As a sync tool delivers: a finished copy renamed over the note.
+bool deliver(const QString& path, const QByteArray& bytes) {
+    const QString staged = QFileInfo(path).absolutePath() + QStringLiteral("/.incoming.tmp");
+    QFile f(staged);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) return false;
+    f.close();
+    QFile::remove(path);
+    return QFile::rename(staged, path);
+}
+
+QStringList txtFiles(const QString& folder) {
+    return QDir(folder).entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
+}
+
+} // namespace
+
+class TestLiveFolder : public QObject, public tbtest::NotesFolder<LiveMain> {
+    Q_OBJECT
+
+    std::unique_ptr<tb::platform::Form> keepAlive_;
+
+    // The folder holding `files`, then loaded as at start-up.
+    void start(const QList<QPair<QString, QByteArray>>& files) {
+        for (const auto& [name, bytes] : files)
+            QVERIFY(writeFile(name, bytes));
+        main_->Load();
+        settle();
+        QVERIFY(main_->folderWatcher());
+        main_->folderWatcher()->setQuietPeriod(20);
+    }
+
+    frmNote* note(const QString& id) const {
+        return main_->notes.Contains(id) ? main_->notes.Item(id) : nullptr;
+    }
+
+    // Waits out a save the program might make on its own.
+    static void waitPastAutosave() { QTest::qWait(2600); }
+
+  private slots:
+    void initTestCase() { keepAlive_ = tbtest::keepProgramAlive(); }
+
+    void init() {
+        tb::trayMode = false;
+        tb::lastNoteLeft = tb::lastNoteTop = 0;
+        QVERIFY(openFolder());
+    }
+
+    void cleanup() { closeFolder(); }
+
+    void outsideEditShowsAndIsNotWrittenBack_data() {
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QPoint>("place");
+        QTest::addColumn<bool>("rolledUp");
+        QTest::newRow("new text") << placedNote("changed elsewhere") << "changed elsewhere"
+                                  << QPoint(1500, 3000) << false;
+        QTest::newRow("moved, bigger font, red")
+            << record(4500, 3000, 2000, 3000, "moved", 14, 255, false, 3000) << "moved"
+            << QPoint(3000, 4500) << false;
+        QTest::newRow("rolled up elsewhere")
+            << record(3000, 1500, 2000, 3000, "up", 10, 0, true, 4500) << "up" << QPoint(1500, 3000)
+            << true;
+    }
+    void outsideEditShowsAndIsNotWrittenBack() {
+        QFETCH(QByteArray, after);
+        QFETCH(QString, text);
+        QFETCH(QPoint, place);
+        QFETCH(bool, rolledUp);
+        start({{"n.txt", placedNote("before")}});
+        frmNote* n = note("n.txt");
+        QVERIFY(n);
+        QVERIFY(deliver(filePath("n.txt"), after));
+        QTRY_COMPARE(n->txtNote->Text(), text);
+        QCOMPARE(n->Left(), double(place.x()));
+        QCOMPARE(n->Top(), double(place.y()));
+        QCOMPARE(n->mIsUp, rolledUp);
+        QVERIFY(!n->hasUnsavedChange());
+        waitPastAutosave();
+        QCOMPARE(readFile("n.txt"), after);
+        // Nor at the end: the file is what the other program wrote.
+        main_->Unload();
+        QCOMPARE(readFile("n.txt"), after);
+    }
+
+    void inPlaceWriteShows() {
+        start({{"n.txt", placedNote("before")}});
+        frmNote* n = note("n.txt");
+        QVERIFY(n);
+        QFile f(filePath("n.txt"));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(placedNote("edited in place"));
+        f.close();
+        QTRY_COMPARE(n->txtNote->Text(), QStringLiteral("edited in place"));
+    }
+
+    void newFileOpensAsNote() {
+        start({{"a.txt", placedNote("a")}});
+        QVERIFY(
+            deliver(filePath("b.txt"), record(6000, 4500, 2000, 3000, "b", 10, 0, false, 3000)));
+        QTRY_VERIFY(note("b.txt"));
+        frmNote* b = note("b.txt");
+        QCOMPARE(b->txtNote->Text(), QStringLiteral("b"));
+        QCOMPARE(b->Left(), 4500.0);
+        QCOMPARE(b->Top(), 6000.0);
+        QVERIFY(b->Visible());
+        // Other names are not notes.
+        QVERIFY(deliver(filePath("c.md"), placedNote("c")));
+        QTest::qWait(200);
+        QVERIFY(!note("c.md"));
+    }
+
+    void burstOfFilesAllShowAndClose() {
+        start({});
+        for (int i = 0; i < 40; ++i)
+            QVERIFY(deliver(filePath(QStringLiteral("burst%1.txt").arg(i)),
+                            placedNote(QByteArray::number(i))));
+        QTRY_COMPARE(main_->notes.Count(), 40);
+        for (int i = 0; i < 40; ++i)
+            QVERIFY(QFile::remove(filePath(QStringLiteral("burst%1.txt").arg(i))));
+        QTRY_COMPARE(main_->notes.Count(), 0);
+        main_->Unload();
+        QCOMPARE(txtFiles(dir_->path()), QStringList{});
+    }
+
+    void removedFileClosesItsNote() {
+        start({{"a.txt", placedNote("a")}, {"b.txt", placedNote("b")}});
+        frmNote* a = note("a.txt");
+        QVERIFY(a);
+        main_->mnuForm = a;
+        QVERIFY(QFile::remove(filePath("a.txt")));
+        QTRY_VERIFY(!note("a.txt"));
+        QVERIFY(!a->Visible());
+        QCOMPARE(main_->mnuForm, nullptr);
+        QCOMPARE(main_->notes.Count(), 1);
+        main_->Unload();
+        // Not written back.
+        QCOMPARE(txtFiles(dir_->path()), QStringList{"b.txt"});
+    }
+
+    // The user changed the note, and meanwhile the file changed or went:
+    // both are kept, the file as it is and the user's text beside it.
+    void userChangeAndOutsideChangeBothKept_data() {
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("file changed") << false;
+        QTest::newRow("file removed") << true;
+    }
+    void userChangeAndOutsideChangeBothKept() {
+        QFETCH(bool, removed);
+        start({{"shopping.txt", placedNote("milk")}});
+        frmNote* n = note("shopping.txt");
+        QVERIFY(n);
+        n->txtNote->SetText(QStringLiteral("milk, eggs"));
+        QVERIFY(n->hasUnsavedChange());
+        const QByteArray theirs = placedNote("milk, bread");
+        if (removed)
+            QVERIFY(QFile::remove(filePath("shopping.txt")));
+        else
+            QVERIFY(deliver(filePath("shopping.txt"), theirs));
+        QTRY_COMPARE_WITH_TIMEOUT(txtFiles(dir_->path()).size(), removed ? 1 : 2, 5000);
+        const QStringList files = txtFiles(dir_->path());
+        const QString copy = files.filter(QStringLiteral("(conflict ")).value(0);
+        QVERIFY2(copy.startsWith(QStringLiteral("shopping (conflict ")),
+                 qPrintable(files.join(u',')));
+        QVERIFY(readFile(copy).contains("\"milk, eggs\""));
+        QCOMPARE(n->Id, copy);
+        QVERIFY(n->Visible());
+        QVERIFY(main_->notes.Item(copy) == n);
+        if (!removed) {
+            QCOMPARE(readFile("shopping.txt"), theirs);
+            QTRY_VERIFY(note("shopping.txt"));
+            QCOMPARE(note("shopping.txt")->txtNote->Text(), QStringLiteral("milk, bread"));
+        }
+        main_->Unload();
+        if (!removed) QCOMPARE(readFile("shopping.txt"), theirs);
+        QVERIFY(readFile(copy).contains("\"milk, eggs\""));
+    }
+
+    void ownSavesAreNotTakenIn() {
+        start({{"n.txt", placedNote("mine")}});
+        frmNote* n = note("n.txt");
+        QVERIFY(n);
+        n->txtNote->SetText(QStringLiteral("mine, typed"));
+        QTRY_VERIFY_WITH_TIMEOUT(readFile("n.txt").contains("mine, typed"), 5000);
+        QTest::qWait(300);
+        QCOMPARE(n->txtNote->Text(), QStringLiteral("mine, typed"));
+        QVERIFY(!n->hasUnsavedChange());
+        QCOMPARE(txtFiles(dir_->path()), QStringList{"n.txt"});
+    }
+
+    // Files another program wrote keep their bytes until the user changes
+    // their note, and keep every character when they do.
+    void foreignFiles_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QByteArray>("afterExit");
+        const QByteArray quoted("He said \"hi\", then left.");
+        const QByteArray latin("Gr\xfc\xdf"
+                               "e caf\xe9 \x80");
+        QTest::newRow("quoted words") << quoted << "He said \"hi\", then left." << quoted;
+        QTest::newRow("Windows-1252") << latin << QString::fromUtf8("Grüße café €") << latin;
+        // A note record all the same: its place is read past the mark, and
+        // the save at the end may write it as the program writes records.
+        QTest::newRow("record after a byte-order mark")
+            << QByteArray("\xef\xbb\xbf") + placedNote("bom") << "bom" << placedNote("bom");
+        QTest::newRow("record in Windows-1252")
+            << placedNote("caf\xe9") << QString::fromUtf8("café") << placedNote("caf\xe9");
+    }
+    void foreignFiles() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, shown);
+        QFETCH(QByteArray, afterExit);
+        // Skipped: words that are not a note record end the record at once.
+        tbtest::expectSkipped({62});
+        start({{"f.txt", bytes}});
+        frmNote* n = note("f.txt");
+        QVERIFY(n);
+        QCOMPARE(n->txtNote->Text(), shown);
+        main_->Unload();
+        QCOMPARE(readFile("f.txt"), afterExit);
+
+        // Edited: saved as a note record that keeps every character.
+        closeFolder();
+        QVERIFY(openFolder());
+        tbtest::expectSkipped({62});
+        start({{"f.txt", bytes}});
+        n = note("f.txt");
+        QVERIFY(n);
+        n->txtNote->SetText(shown + QStringLiteral(" (edited)"));
+        main_->Unload();
+        const QByteArray saved = readFile("f.txt");
+        // In the record, a double quote is written twice.
+        const QByteArray text =
+            QString(shown + QStringLiteral(" (edited)")).replace(u'"', QStringLiteral("\"\"")).toUtf8();
+        QVERIFY2(saved.contains(",\"" + text + "\","), saved.constData());
+    }
+
+    void binaryFileIsNeverTouched() {
+        tbtest::expectSkipped({62});
+        const QByteArray bytes("PK\x03\x04\x00\x00binary\x00\xff", 14);
+        start({{"zip.txt", bytes}});
+        frmNote* n = note("zip.txt");
+        QVERIFY(n);
+        QVERIFY(n->txtNote->isReadOnly());
+        n->txtNote->SetFontSize(14); // as the note menu would
+        n->noteChanged();
+        waitPastAutosave();
+        main_->Unload();
+        QCOMPARE(readFile("zip.txt"), bytes);
+    }
+
+    void symbolicLinkStaysALink() {
+        QTemporaryDir elsewhere;
+        QVERIFY(elsewhere.isValid());
+        const QString target = elsewhere.filePath(QStringLiteral("real.txt"));
+        {
+            QFile f(target);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(placedNote("linked"));
+        }
+        QVERIFY(QFile::link(target, filePath("link.txt")));
+        main_->Load();
+        settle();
+        frmNote* n = note("link.txt");
+        QVERIFY(n);
+        n->txtNote->SetText(QStringLiteral("linked, edited"));
+        main_->Unload();
+        QVERIFY(QFileInfo(filePath("link.txt")).isSymLink());
+        QCOMPARE(QFileInfo(filePath("link.txt")).symLinkTarget(), target);
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll().contains("\"linked, edited\""));
+    }
+};
+
+QTEST_MAIN(TestLiveFolder)
+#include "test_livefolder.moc"
