@@ -225,6 +225,14 @@ on a tb_start "$app_a"
 on b tb_start "$app_b"
 on a tb_wait_window_count 3 30 || e2e_abort "copy A does not show its 3 seed notes"
 on b tb_wait_window_count 3 30 || e2e_abort "copy B does not show its 3 seed notes"
+# The place checks below find each seed on each desktop (so a window missing
+# later is the program's doing, not the listing's).
+for seed in "alpha 100 100" "charlie 400 100" "delta 700 100"; do
+    read -r name x y <<<"$seed"
+    for side in a b; do
+        e2e_check_eq "seed note $name on copy ${side^^}: windows at $x,$y" 1 "$(windows_at "$side" "$x" "$y")"
+    done
+done
 e2e_note "both copies show their notes"
 
 # ---------------------------------------------------------------------------
