@@ -1,22 +1,10 @@
 #include "store/watcher.h"
 
+#include <QFileInfo>
+
 Q_LOGGING_CATEGORY(lcFolder, "tackbloom.folder", QtWarningMsg)
 
 namespace tb::store {
-
-FolderWatcher::FolderWatcher(const QString& folder, QObject* parent)
-    : QObject(parent), folder_(folder) {
-    // Long enough to take a sync tool's burst in one rescan, short enough
-    // that an outside edit shows at once.
-    quiet_.setSingleShot(true);
-    quiet_.setInterval(100);
-    connect(&quiet_, &QTimer::timeout, this, [this] { rescan(); });
-    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { quiet_.start(); });
-    connect(&watcher_, &QFileSystemWatcher::fileChanged, this, [this] { quiet_.start(); });
-    // Only while the folder is gone: a mount coming back sends no event.
-    lookForFolder_.setInterval(2000);
-    connect(&lookForFolder_, &QTimer::timeout, this, [this] { rescan(); });
-}
 
 namespace {
 // Which folder it is, whatever is in it: a folder replaced or a mount taken
@@ -28,8 +16,33 @@ std::optional<FileStamp> identityOf(const QString& folder) {
 }
 } // namespace
 
+FolderWatcher::FolderWatcher(const QString& folder, QObject* parent)
+    : QObject(parent), folder_(folder) {
+    // Long enough to take a sync tool's burst in one rescan, short enough
+    // that an outside edit shows at once.
+    quiet_.setSingleShot(true);
+    quiet_.setInterval(100);
+    connect(&quiet_, &QTimer::timeout, this, [this] { rescan(); });
+    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this](const QString& path) {
+        // Beside the folder only the folder itself matters: renamed away or
+        // removed, it is gone.
+        if (path == parent_) {
+            if (gone_ || identityOf(folder_) != folderStamp_) rescan();
+            return;
+        }
+        quiet_.start();
+    });
+    connect(&watcher_, &QFileSystemWatcher::fileChanged, this, [this] { quiet_.start(); });
+    // Only while the folder is gone: a mount coming back sends no event.
+    lookForFolder_.setInterval(2000);
+    connect(&lookForFolder_, &QTimer::timeout, this, [this] { rescan(); });
+}
+
 void FolderWatcher::start() {
     folderStamp_ = identityOf(folder_);
+    parent_ = QFileInfo(folder_).absolutePath();
+    // The folder's own watch says nothing when the folder is renamed away.
+    if (parent_ != folder_) watcher_.addPath(parent_);
     watcher_.addPath(folder_);
     rescan();
 }

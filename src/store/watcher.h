@@ -56,6 +56,7 @@ class FolderWatcher : public QObject {
     void watchPaths(const QStringList& names);
 
     QString folder_;
+    QString parent_;
     QFileSystemWatcher watcher_;
     QTimer quiet_;
     QTimer lookForFolder_;

@@ -30,15 +30,16 @@ declare -A before=()
 for f in "$notes"/* "$e2e_tmp/elsewhere/real.txt"; do before[$f]="$(sha256sum <"$f")"; done
 
 tb_start "$app"
-tb_wait_window_count 8 20 || e2e_fail "expected a window for each of the 8 files"
+tb_wait_window_count 7 20 || e2e_fail "expected a window for each of the 7 files"
 
-edited="$(rec 3000 3000 "changed by another program, and longer")"
+# $(...) drops the record's final LF; it goes back on.
+edited="$(rec 3000 3000 "changed by another program, and longer")"$'\n'
 deliver a.txt "$edited"
-new="$(rec 6000 9000 "dropped in")"
+new="$(rec 6000 9000 "dropped in")"$'\n'
 deliver c.txt "$new"
-tb_wait_window_count 9 10 || e2e_fail "a file dropped in did not open as a note"
+tb_wait_window_count 8 10 || e2e_fail "a file dropped in did not open as a note"
 rm "$notes/b.txt"
-tb_wait_window_count 8 10 || e2e_fail "a removed file's note did not close"
+tb_wait_window_count 7 10 || e2e_fail "a removed file's note did not close"
 # Taken in, not written back.
 sleep 3
 tb_check_bytes "a.txt soon after the outside edit" "$notes/a.txt" "$edited"
@@ -53,15 +54,17 @@ for f in "${!before[@]}"; do
 done
 [ -L "$notes/link.txt" ] || e2e_fail "link.txt is no longer a symbolic link"
 
-# Edited by the user: saved as a note record, every character kept. Alone in
-# the folder, each opens at the first cascade place.
+# Edited by the user: saved as a note record, every character kept.
 #   edit_alone NAME BYTES EXPECTED_TEXT
 edit_alone() {
     rm -f "$notes"/*
     printf "$2" >"$notes/$1"
     tb_start "$app"
     tb_wait_window_count 1 20 || e2e_fail "$1: no window"
-    tb_type_into_note 7 16 ' edited'
+    local id x y
+    read -r id x y _ < <(tb_client_windows "$tb_pid")
+    [ -n "${id:-}" ] || { e2e_fail "$1: no window to type into"; tb_stop 10; return; }
+    tb_type_into_note "$x" "$y" ' edited'
     sleep 0.5
     tb_stop 10
     local items

@@ -199,6 +199,22 @@ class TestLiveFolder : public QObject, public tbtest::NotesFolder<LiveMain> {
         QVERIFY(readFile(copy).contains("\"milk, eggs\""));
     }
 
+    // Removed or unmounted: its notes stay open, and watching goes on once
+    // the folder is back.
+    void folderGoneClosesNothing() {
+        start({{"a.txt", placedNote("a")}, {"b.txt", placedNote("b")}});
+        const QString away = dir_->path() + QStringLiteral("-away");
+        QVERIFY(QDir().rename(dir_->path(), away));
+        QTRY_VERIFY(main_->folderWatcher()->folderGone());
+        QCOMPARE(main_->notes.Count(), 2);
+        QVERIFY(note("a.txt")->Visible());
+        QVERIFY(QDir().rename(away, dir_->path()));
+        QTRY_VERIFY_WITH_TIMEOUT(!main_->folderWatcher()->folderGone(), 5000);
+        QCOMPARE(main_->notes.Count(), 2);
+        QVERIFY(deliver(filePath("a.txt"), placedNote("a, later")));
+        QTRY_COMPARE(note("a.txt")->txtNote->Text(), QStringLiteral("a, later"));
+    }
+
     void ownSavesAreNotTakenIn() {
         start({{"n.txt", placedNote("mine")}});
         frmNote* n = note("n.txt");

@@ -594,8 +594,8 @@ class TestNote : public QObject, public tbtest::NotesFolder<> {
         QTest::newRow("under the minimum by a few twips") << 720 << 240 << 715 << 238 << 720 << 240;
     }
     void sizeChangeWithinAPixel() {
-        // Skipped: a text box lower than nothing refuses its size Sizes are twips; a change smaller
-        // than a pixel is a size change all the same.
+        // Sizes are twips; a change smaller than a pixel is a size change all the same.
+        // Skipped: a text box lower than nothing refuses its size.
         tbtest::expectSkipped({380});
         QFETCH(int, width);
         QFETCH(int, height);

@@ -352,8 +352,8 @@ class TestNoteMenu : public QObject, public tbtest::NotesFolder<Main> {
         QTest::newRow("delete") << QStringList{"mnuNoteDelete"} << "deleted";
     }
     void referenceFollowsLastQuestionMark() {
-        // Skipped: a note never saved has no file to delete (53) and, once gone, no entry to remove
-        // (5)
+        // Skipped: a note never saved has no file to delete (53) and, once gone, no entry to
+        // remove (5).
         tbtest::expectSkipped({53, 5});
         QFETCH(QStringList, command);
         QFETCH(QString, check);
@@ -522,6 +522,19 @@ class TestNoteMenu : public QObject, public tbtest::NotesFolder<Main> {
     // ---- delete ---------------------------------------------------------
 
     void deleteNote() {
+        // The desktop's trash, kept here.
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const QByteArray oldHome = qgetenv("HOME"), oldData = qgetenv("XDG_DATA_HOME");
+        qputenv("HOME", home.path().toUtf8());
+        qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
+        const auto restore = qScopeGuard([&] {
+            qputenv("HOME", oldHome);
+            if (oldData.isNull())
+                qunsetenv("XDG_DATA_HOME");
+            else
+                qputenv("XDG_DATA_HOME", oldData);
+        });
         frmNote* a = openNote("a.txt", record(1500, 1500, 2000, 3000, "a", 10, 0, false, 3000));
         frmNote* b = openNote("b.txt", record(1500, 6000, 2000, 3000, "b", 10, 0, false, 3000));
         frmNote* c = openNote("c.txt");
@@ -531,6 +544,11 @@ class TestNoteMenu : public QObject, public tbtest::NotesFolder<Main> {
         QVERIFY(!b->isVisible());
         QVERIFY(!b->IsLoaded());
         QCOMPARE(filesLeft(), QStringList{"a.txt"});
+        // In the trash, from where the user can bring it back.
+        QFile trashed(home.path() + "/data/Trash/files/b.txt");
+        QVERIFY(trashed.open(QIODevice::ReadOnly));
+        QCOMPARE(trashed.readAll(), record(1500, 6000, 2000, 3000, "b", 10, 0, false, 3000));
+        QVERIFY(QFileInfo::exists(home.path() + "/data/Trash/info/b.txt.trashinfo"));
         QCOMPARE(main_->notes.Count(), 2);
         QVERIFY(!main_->notes.Contains("b.txt"));
         QCOMPARE(main_->notes.Item(1), a);
@@ -549,7 +567,8 @@ class TestNoteMenu : public QObject, public tbtest::NotesFolder<Main> {
     }
 
     void deleteUnsavedNote() {
-        // Skipped: a note never saved has no file to delete Added in this run: it has no file yet.
+        // Added in this run: it has no file yet.
+        // Skipped: a note never saved has no file to delete.
         tbtest::expectSkipped({53});
         frmNote* note = openNote("20240101.txt");
         QVERIFY(note);
@@ -567,10 +586,10 @@ class TestNoteMenu : public QObject, public tbtest::NotesFolder<Main> {
     }
 
     void deleteUnregisteredNote() {
-        // Skipped: a note outside the collection has no entry to remove A note whose Id is no key
-        // of the registry: the rest of the delete
-        tbtest::expectSkipped({5});
+        // A note whose Id is no key of the registry: the rest of the delete
         // still runs.
+        // Skipped: a note outside the collection has no entry to remove.
+        tbtest::expectSkipped({5});
         frmNote* kept = openNote("k.txt", record(1500, 6000, 2000, 3000, "k", 10, 0, false, 3000));
         QVERIFY(kept);
         QVERIFY(writeFile("u.txt", record(1500, 1500, 2000, 3000, "u", 10, 0, false, 3000)));
