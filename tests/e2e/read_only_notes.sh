@@ -8,7 +8,8 @@
 # that do:
 #   read-only mount  the folder bind-mounted onto itself read-only (EROFS)
 #   immutable        chattr +i on the folder and its files (EPERM)
-# Each is skipped when this machine does not allow it; when neither is
+# With a mount, the program's whole folder is made read-only too: its Notes
+# stay the notes. Each is skipped when this machine does not allow it; when neither is
 # possible the test says SKIPPED and passes, since nothing can be checked.
 #   read_only_notes.sh [PROGRAM]
 set -uo pipefail
@@ -77,6 +78,14 @@ if ((can_mount)); then
     e2e_mounts+=("$notes")
     mount -o remount,bind,ro "$notes" || e2e_abort "cannot make the mount of $notes read-only"
     run_read_only "read-only mount"
+    # The whole program folder read-only, its Notes there: those are the
+    # notes, not a fresh folder in the data directory.
+    e2e_note "read-only program folder"
+    make_notes whole
+    mount --bind "$app" "$app" || e2e_abort "cannot bind-mount $app"
+    e2e_mounts+=("$app")
+    mount -o remount,bind,ro "$app" || e2e_abort "cannot make the mount of $app read-only"
+    run_read_only "read-only program folder"
 else
     e2e_note "read-only mount: skipped, mounting is not allowed here"
 fi
