@@ -168,7 +168,7 @@ tb_start() {
             -u SESSION_MANAGER -u LC_ALL -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION \
             HOME="$e2e_home" XDG_CONFIG_HOME="$e2e_config" XDG_DATA_HOME="$e2e_data" \
             XDG_CACHE_HOME="$e2e_cache" LANG=C.UTF-8 \
-            QT_LOGGING_RULES="tackbloom.skipped.info=true" \
+            QT_LOGGING_RULES="tackbloom.skipped.info=true;tackbloom.folder.info=true" \
             "$dir/tackbloom"
     ) </dev/null >"$tb_log" 2>&1 &
     tb_pid=$!

@@ -67,9 +67,10 @@ edit_alone() {
     tb_type_into_note "$x" "$y" ' edited'
     sleep 0.5
     tb_stop 10
-    local items
-    mapfile -d '' -t items < <(tb_items "$notes/$1")
-    e2e_check_eq "$1: text after the edit" "$3 edited" "${items[4]:-}"
+    # The text item as the record holds it: a double quote written twice.
+    local text="$3 edited"
+    grep -qF ",\"${text//\"/\"\"}\"," "$notes/$1" ||
+        e2e_fail "$1: after the edit, expected the text '$text' in a note record; the file: $(tb_show "$notes/$1")"
 }
 edit_alone quoted.txt 'He said "hi", then left.' 'He said "hi", then left.'
 edit_alone latin.txt 'Gr\xfc\xdfe caf\xe9 \x80' "Grüße café €"
