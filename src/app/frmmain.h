@@ -68,6 +68,8 @@ class frmMain : public platform::Form, public SysTrayEvents, public NoteHost {
     void noteMenuRequested(frmNote& note) override { PopupNoteMenu(&note); }
     void noteLinkClicked(frmNote& note) override;
     void noteRenamed(frmNote& note, const QString& oldId) override;
+    void newNoteRequested(frmNote& note) override;
+    void addNoteCommands(frmNote& note, QMenu& menu) override;
 
     // Shows what other programs did to the notes folder: new files open,
     // changed files are taken into their notes, removed files close theirs.

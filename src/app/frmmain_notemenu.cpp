@@ -60,6 +60,17 @@ QAction* frmMain::noteMenuItem(const QString& name) const {
     return mnuNote->findChild<QAction*>(name);
 }
 
+void frmMain::addNoteCommands(frmNote& note, QMenu& menu) {
+    // The same actions as the '?' menu's, so a command runs the same way
+    // from either; they act on the note whose menu is open.
+    mnuForm = &note;
+    menu.addActions(mnuNote->actions());
+}
+
+void frmMain::newNoteRequested(frmNote&) {
+    IconEvent_MenuClick(2); // as the tray's "&Add Note"
+}
+
 void frmMain::PopupNoteMenu(frmNote* note) {
     mnuForm = note;
     // Left edge at the pointer; returns once the menu has closed and the

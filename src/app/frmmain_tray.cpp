@@ -120,6 +120,14 @@ void frmMain::IconEvent_MenuClick(std::int16_t index) {
         step([&] { notes.Add(note, id); });
         step([&] { note->Id = id; });
         step([&] { note->Show(); });
+        // What the user types next goes into the new note, in front, its
+        // "..." selected so the first key replaces it.
+        step([&] {
+            note->raise();
+            note->activateWindow();
+            note->txtNote->setFocus(Qt::OtherFocusReason);
+            note->txtNote->selectAll();
+        });
         break;
     }
     case 3:

@@ -1,8 +1,11 @@
 #include "notes/frmnote.h"
 
+#include <QCloseEvent>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QFont>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QTimer>
 #include <algorithm>
 
@@ -97,6 +100,18 @@ frmNote::frmNote(NoteHost& host) : platform::Form(Qt::Tool | Qt::FramelessWindow
     autosave_->setInterval(2000);
     connect(autosave_, &QTimer::timeout, this, [this] { autosave(); });
     connect(txtNote, &QPlainTextEdit::textChanged, this, [this] { noteChanged(); });
+
+    // The note's commands from the keyboard: the context menu (right button,
+    // Menu key, Shift+F10) after the editing commands, and Ctrl+N.
+    txtNote->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(txtNote, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu* menu = txtNote->createStandardContextMenu(at);
+        menu->addSeparator();
+        host_.addNoteCommands(*this, *menu);
+        menu->exec(txtNote->viewport()->mapToGlobal(at));
+        delete menu;
+    });
+    txtNote->installEventFilter(this);
 }
 
 QString frmNote::filePath() const {
@@ -191,6 +206,10 @@ NoteFields frmNote::placeFields() const {
 NoteFields frmNote::currentRecord(std::int32_t strip) const {
     ResumeNext step;
     NoteFields f = placeFields();
+    // A left of 0 or less reads as "no place of its own": a note dragged to
+    // the screen's left edge, or partly past it, is written 1 twip in, so
+    // it reopens at the edge rather than at the cascade place.
+    if (f.noteLeft <= 0) f.noteLeft = 1;
     step([&] { f.fontSize = roundToInt32(txtNote->FontSize()); });
     step([&] { f.foreColor = txtNote->ForeColor(); });
     f.stripWidth = strip;
@@ -344,6 +363,27 @@ void frmNote::OnLoad() {
     lastNoteLeft = noteLeft;
     lastNoteTop = noteTop;
     step([&] { GetRandomLabel(); });
+}
+
+void frmNote::closeEvent(QCloseEvent* e) {
+    e->ignore();
+}
+
+bool frmNote::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == txtNote && e->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(e);
+        if (key->matches(QKeySequence::New)) {
+            host_.newNoteRequested(*this);
+            return true;
+        }
+        // The context menu from the keyboard, at the caret.
+        if (key->key() == Qt::Key_Menu ||
+            (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier)) {
+            emit txtNote->customContextMenuRequested(txtNote->cursorRect().bottomLeft());
+            return true;
+        }
+    }
+    return platform::Form::eventFilter(watched, e);
 }
 
 void frmNote::OnShown() {

@@ -12,6 +12,7 @@
 #include "platform/forms.h"
 #include "store/noterecord.h"
 
+class QCloseEvent;
 class QTimer;
 
 namespace tb {
@@ -77,6 +78,10 @@ class frmNote : public platform::Form {
     void OnMouseDown(int button, double x, double y) override;
     void OnMouseMove() override;
     void OnShown() override;
+    // A note has no close: the window manager's (Alt+F4) would hide it with
+    // no way to bring it back.
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:
     // The place, size and roll state as the note holds them now.

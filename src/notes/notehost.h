@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class QMenu;
+
 namespace tb {
 
 class frmNote;
@@ -26,6 +28,13 @@ class NoteHost {
     // went to a conflict copy, because its old file `oldId` had changed or
     // gone meanwhile.
     virtual void noteRenamed(frmNote& note, const QString& oldId) = 0;
+
+    // The note's new-note key (Ctrl+N): a note added as the tray adds one.
+    virtual void newNoteRequested(frmNote& note) = 0;
+
+    // The text box's context menu, holding its editing commands: the host
+    // adds the note menu's commands, acting on this note.
+    virtual void addNoteCommands(frmNote& note, QMenu& menu) = 0;
 };
 
 } // namespace tb

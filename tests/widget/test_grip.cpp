@@ -349,6 +349,30 @@ class TestGrip : public QObject, public tbtest::NotesFolder<> {
         QCOMPARE(note->remembered().noteTop, qRound(top));
     }
 
+    // Dragged to the screen's left edge or partly past it: saved 1 twip in,
+    // which reopens at the edge, not at the cascade place.
+    void dragToTheLeftEdge_data() {
+        QTest::addColumn<int>("dx");
+        QTest::newRow("flush with the edge") << -100;
+        QTest::newRow("partly past it") << -130;
+    }
+    void dragToTheLeftEdge() {
+        QFETCH(int, dx);
+        frmNote* note = openNote("e.txt", placedNote("edge"));
+        QVERIFY(note);
+        QCOMPARE(note->pos().x(), 100);
+        pressMoveRelease(note, tbtest::backgroundPoint(note), Qt::LeftButton, {{dx, 0}});
+        QCOMPARE(note->pos().x(), 100 + dx);
+        QVERIFY(note->remembered().noteLeft <= 0);
+        QVERIFY(unloadAndRead(note).startsWith("3000,1,"));
+        tb::lastNoteLeft = tb::lastNoteTop = 0;
+        main_->notes.Remove("e.txt");
+        frmNote* again = openNote("e.txt");
+        QVERIFY(again);
+        QCOMPARE(again->pos().x(), 0);
+        QCOMPARE(again->remembered().noteLeft, 1);
+    }
+
     void pressesThatDoNotDrag_data() {
         QTest::addColumn<QString>("control");
         QTest::addColumn<int>("button");

@@ -269,8 +269,9 @@ class TestLiveFolder : public QObject, public tbtest::NotesFolder<LiveMain> {
         main_->Unload();
         const QByteArray saved = readFile("f.txt");
         // In the record, a double quote is written twice.
-        const QByteArray text =
-            QString(shown + QStringLiteral(" (edited)")).replace(u'"', QStringLiteral("\"\"")).toUtf8();
+        const QByteArray text = QString(shown + QStringLiteral(" (edited)"))
+                                    .replace(u'"', QStringLiteral("\"\""))
+                                    .toUtf8();
         QVERIFY2(saved.contains(",\"" + text + "\","), saved.constData());
     }
 

@@ -864,6 +864,83 @@ class TestNoteMenu : public QObject, public tbtest::NotesFolder<Main> {
         QCOMPARE(main_->mnuForm, nullptr);
         QVERIFY(lookOf(note) == before);
     }
+
+    // ---- from the keyboard ----------------------------------------------
+
+    // The text box's context menu: its editing commands, then the note
+    // menu's, which act on this note.
+    void contextMenu_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("right button") << "mouse";
+        QTest::newRow("Menu key") << "menu";
+        QTest::newRow("Shift+F10") << "shift+f10";
+    }
+    void contextMenu() {
+        QFETCH(QString, how);
+        frmNote* a = openNote("a.txt", placedNote("a"));
+        frmNote* b = openNote("b.txt", record(1500, 6000, 2000, 3000, "b", 10, 0, false, 3000));
+        QVERIFY(a && b);
+        main_->mnuForm = a;
+        QStringList seen;
+        whenMenuOpens(scope_.get(), QStringLiteral("mNoteRollupdown"), [&](QMenu* menu) {
+            for (QAction* act : menu->actions())
+                seen << (act->isSeparator() ? QStringLiteral("|") : act->objectName());
+            QAction* roll = itemOf(menu, QStringLiteral("mNoteRollupdown"));
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(roll).center());
+        });
+        QTimer::singleShot(3000, scope_.get(), [] {
+            while (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+        });
+        if (how == QLatin1String("mouse"))
+            emit b->txtNote->customContextMenuRequested(QPoint(5, 5));
+        else if (how == QLatin1String("menu"))
+            QTest::keyClick(b->txtNote, Qt::Key_Menu);
+        else
+            QTest::keyClick(b->txtNote, Qt::Key_F10, Qt::ShiftModifier);
+        settle();
+        // Editing commands first (Qt names them edit-…), then the note's.
+        const qsizetype first = seen.indexOf(QStringLiteral("mNoteRollupdown"));
+        QVERIFY2(first > 1, qPrintable(seen.join(u' ')));
+        QCOMPARE(seen[first - 1], QStringLiteral("|"));
+        QVERIFY2(seen.first().startsWith(QStringLiteral("edit-")), qPrintable(seen.join(u' ')));
+        QCOMPARE(seen.mid(first),
+                 (QStringList{"mNoteRollupdown", "mnuNoteDelete", "mnuNoteFontSize",
+                              "mnuTextFontColor", "|", "mnuNoteExitThisMenu"}));
+        // It acted on the note whose text box it came from.
+        QVERIFY(b->mIsUp);
+        QVERIFY(!a->mIsUp);
+        QCOMPARE(main_->mnuForm, b);
+    }
+
+    void ctrlNAddsANoteThatTakesTheKeyboard() {
+        // Skipped: an added note has no file yet.
+        tbtest::expectSkipped({52});
+        tb::trayMode = true;
+        frmNote* a = openNote("a.txt", placedNote("a"));
+        QVERIFY(a);
+        a->txtNote->setFocus();
+        QTest::keyClick(a->txtNote, Qt::Key_N, Qt::ControlModifier);
+        settle();
+        QCOMPARE(main_->notes.Count(), 2);
+        frmNote* added = main_->notes.Item(2);
+        QVERIFY(added != a);
+        QVERIFY(added->Visible());
+        QCOMPARE(a->txtNote->Text(), QStringLiteral("a")); // nothing typed into the old note
+        QCOMPARE(added->focusWidget(), static_cast<QWidget*>(added->txtNote));
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(added));
+        QCOMPARE(added->txtNote->textCursor().selectedText(), QStringLiteral("..."));
+        QTest::keyClicks(added->txtNote, QStringLiteral("Buy milk"));
+        QCOMPARE(added->txtNote->Text(), QStringLiteral("Buy milk"));
+    }
+
+    void windowManagerCloseIsRefused() {
+        frmNote* a = openNote("a.txt", placedNote("a"));
+        QVERIFY(a);
+        QVERIFY(!a->close());
+        QVERIFY(a->isVisible());
+        QVERIFY(a->IsLoaded());
+    }
 };
 
 QTEST_MAIN(TestNoteMenu)

@@ -519,6 +519,10 @@ class TestTrayCommands : public QObject, public tbtest::NotesFolder<TrayMain> {
         QVERIFY(added->Visible());
         QVERIFY(added->IsLoaded());
         QCOMPARE(added->txtNote->Text(), QStringLiteral("..."));
+        // The keyboard goes to it, its "..." selected to be typed over.
+        QCOMPARE(added->focusWidget(), static_cast<QWidget*>(added->txtNote));
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(added));
+        QCOMPARE(added->txtNote->textCursor().selectedText(), QStringLiteral("..."));
     }
 
     // Notes added within one second, the clock stopped: each takes the next
