@@ -1,4 +1,5 @@
 #include <QFileInfo>
+#include <cstdio>
 
 #include "app/frmmain.h"
 #include "app/vendor.h"
@@ -44,6 +45,15 @@ void frmMain::MakeTray() {
     step([&] { IconEvent->SetTrayIcon(icon); });
     step([&] { IconEvent->SetFormhWnd(static_cast<std::int32_t>(hwndOf(this))); });
     step([&] { IconEvent->SetInTray(true); });
+    step([&] {
+        // Without a tray the program would be invisible: say so, once.
+        static bool said = false;
+        if (said || desktopHasTray()) return;
+        said = true;
+        std::fputs("tackbloom: no system tray is available; the notes are shown, Ctrl+N in a note "
+                   "adds a note, and the icon appears when a tray starts.\n",
+                   stderr);
+    });
 }
 
 void frmMain::TrayResize() {

@@ -74,6 +74,10 @@ NotifyIconHook& hook() {
 }
 } // namespace
 
+bool desktopHasTray() {
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
 std::vector<QSystemTrayIcon*> desktopTrayIcons() {
     std::vector<QSystemTrayIcon*> out;
     for (auto& [key, entry] : trayIcons())

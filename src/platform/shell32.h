@@ -45,6 +45,9 @@ bool Shell_NotifyIconA(std::uint32_t message, const NOTIFYICONDATAA* data);
 using NotifyIconHook = std::function<std::optional<bool>(std::uint32_t, const NOTIFYICONDATAA&)>;
 void setNotifyIconHook(NotifyIconHook hook);
 
+// Whether the desktop has a tray to show icons in now.
+bool desktopHasTray();
+
 // The desktop's icons Shell_NotifyIconA has put up, in no order: what the
 // desktop shows and what its clicks come from.
 std::vector<QSystemTrayIcon*> desktopTrayIcons();

@@ -26,6 +26,8 @@ icons="$(tb_tray_icons "$tb_pid")"
 [ -z "$icons" ] || e2e_fail "a tray icon docked with no tray host running: $icons"
 sleep 1
 tb_running || e2e_abort "the program ended with no tray host running"
+said() { grep -c 'no system tray is available' "$tb_log"; }
+e2e_check_eq "times the program said it has no tray" 1 "$(said)"
 
 # The same panel as the harness's desktop, started now.
 e2e_note "starting tint2"
@@ -48,6 +50,7 @@ if ! _desktop_poll 20 icon_docked; then
     e2e_finish
 fi
 icons="$(tb_tray_icons "$tb_pid")"
+e2e_check_eq "times it said it has no tray, once the tray is there" 1 "$(said)"
 [ "$(grep -c . <<<"$icons")" = 1 ] || e2e_fail "expected one tray icon, found: $icons"
 read -r wid x y w h <<<"$(head -n 1 <<<"$icons")"
 e2e_check_eq "tray icon size" "32 32" "$w $h"
