@@ -69,6 +69,11 @@ class frmMain : public platform::Form, public SysTrayEvents, public NoteHost {
     void noteLinkClicked(frmNote& note) override;
     void noteRenamed(frmNote& note, const QString& oldId) override;
     void newNoteRequested(frmNote& note) override;
+
+    // What a second start asks for: every note shown and in front; or a new
+    // note holding `text` (the usual "..." when empty), with the keyboard.
+    void bringNotesForward();
+    void addNoteWithText(const QString& text);
     void addNoteCommands(frmNote& note, QMenu& menu) override;
 
     // Shows what other programs did to the notes folder: new files open,

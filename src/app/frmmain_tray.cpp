@@ -80,6 +80,30 @@ void frmMain::IconEvent_MouseDown(std::int16_t, std::int32_t) {
     step([&] { PostMessageA(hwndOf(this), WM_NULL, 0, 0); });
 }
 
+void frmMain::bringNotesForward() {
+    ResumeNext step;
+    const int n = notes.Count();
+    for (int p = 1; p <= n; ++p) {
+        frmNote* note = nullptr;
+        step([&] { note = notes.Item(p); });
+        if (!note) continue;
+        step([&] { note->Show(); });
+        step([&] { note->raise(); });
+    }
+}
+
+void frmMain::addNoteWithText(const QString& text) {
+    const int before = notes.Count();
+    IconEvent_MenuClick(2);
+    if (notes.Count() == before || text.isEmpty()) return;
+    ResumeNext step;
+    step([&] {
+        frmNote* note = notes.Item(notes.Count());
+        note->txtNote->SetText(text);
+        note->txtNote->moveCursor(QTextCursor::End);
+    });
+}
+
 void frmMain::IconEvent_MouseDblClick(std::int16_t, std::int32_t) {
     ResumeNext step;
     if (!trayMode) return;

@@ -1,8 +1,66 @@
 #include <QApplication>
+#include <cstdio>
+#include <cstring>
+#include <optional>
 
 #include "app/frmmain.h"
 #include "platform/session.h"
 #include "store/instance.h"
+#include "store/messages.h"
+
+namespace {
+
+const char* const kUsage =
+    "Usage: tackbloom [--add [TEXT]]\n"
+    "Desktop notes: each note a small window, each saved as a text file in the\n"
+    "folder Notes beside the program (or in ~/.local/share/tackbloom/Notes).\n"
+    "Starting it again while it runs brings its notes forward.\n"
+    "\n"
+    "  --add [TEXT]  add a note (holding TEXT) in the running copy, starting it\n"
+    "                if none runs; bind it to a key for a new-note shortcut\n"
+    "  --help        show this and exit\n"
+    "  --version     show the version and exit\n";
+
+struct Options {
+    bool add = false;
+    QString text;
+};
+
+// --help and --version, answered before anything needs a display.
+bool answeredAtOnce(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
+            std::fputs(kUsage, stdout);
+            return true;
+        }
+        if (!std::strcmp(argv[i], "--version")) {
+            std::printf("tackbloom %s\n", TACKBLOOM_VERSION);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Only the program's own options; Qt has taken its own by then. Nothing
+// when the program should end at once with `exitCode`.
+std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        if (!std::strcmp(a, "--add")) {
+            o.add = true;
+            if (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0)
+                o.text = QString::fromLocal8Bit(argv[++i]);
+            continue;
+        }
+        std::fprintf(stderr, "tackbloom: unknown option %s\n\n%s", a, kUsage);
+        exitCode = 2;
+        return std::nullopt;
+    }
+    return o;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     // Notes keep their places only under X11: a Wayland client cannot place
@@ -11,20 +69,43 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
         !qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
+    if (answeredAtOnce(argc, argv)) return 0;
     QApplication app(argc, argv);
+    int exitCode = 0;
+    const std::optional<Options> options = parseOptions(argc, argv, exitCode);
+    if (!options) return exitCode;
     QApplication::setApplicationName(QStringLiteral("tackbloom"));
     QApplication::setOrganizationName(QString());
     // Notes are tool windows and the main window is never shown: the program
     // ends when the main window unloads, not when a window closes.
     QApplication::setQuitOnLastWindowClosed(false);
-    // A second copy on the same notes would write over the first one's notes.
     // Decided once: the lock and the notes must agree on the folder.
     const QString notesFolder = tb::notesFolderPath();
-    if (!tb::store::claimNotesFolder(notesFolder)) return 0;
+    const tb::store::InstanceMessage request{options->add ? tb::store::InstanceMessage::Add
+                                                          : tb::store::InstanceMessage::Show,
+                                             options->text};
+    // A second copy on the same notes would write over the first one's
+    // notes: it hands the running copy what the user asked for, and ends.
+    if (!tb::store::claimNotesFolder(notesFolder)) {
+        tb::store::sendMessage(notesFolder, request);
+        return 0;
+    }
+    tb::store::MessageServer messages(notesFolder);
+    QObject::connect(&messages, &tb::store::MessageServer::received,
+                     [](const tb::store::InstanceMessage& m) {
+                         tb::frmMain& main = tb::frmMain::instance();
+                         if (!main.IsLoaded()) return;
+                         if (m.kind == tb::store::InstanceMessage::Show)
+                             main.bringNotesForward();
+                         else
+                             main.addNoteWithText(m.text);
+                     });
+    messages.listen();
     tb::platform::onShutdownRequest([] {
         if (tb::frmMain::instance().IsLoaded()) tb::frmMain::instance().Unload();
     });
     tb::Main(notesFolder);
+    if (options->add) tb::frmMain::instance().addNoteWithText(options->text);
     const int code = app.exec();
     // Every note is saved and on disk by now.
     tb::store::releaseNotesFolder();

@@ -52,12 +52,15 @@ QString lockFolder() {
 
 } // namespace
 
-QString lockPathFor(const QString& notesFolder) {
-    const QByteArray hash =
+QString notesFolderKey(const QString& notesFolder) {
+    return QString::fromLatin1(
         QCryptographicHash::hash(canonicalFolder(notesFolder).toUtf8(), QCryptographicHash::Sha1)
-            .toHex();
+            .toHex());
+}
+
+QString lockPathFor(const QString& notesFolder) {
     return lockFolder() + QStringLiteral("/tackbloom-") + userTag() + u'-' +
-           QString::fromLatin1(hash) + QStringLiteral(".lock");
+           notesFolderKey(notesFolder) + QStringLiteral(".lock");
 }
 
 bool claimNotesFolder(const QString& notesFolder) {

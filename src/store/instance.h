@@ -19,4 +19,8 @@ void releaseNotesFolder();
 // lock, and nothing is ever written in or beside the notes.
 QString lockPathFor(const QString& notesFolder);
 
+// The folder's name for the lock and the message socket: a hash of its
+// canonical path.
+QString notesFolderKey(const QString& notesFolder);
+
 } // namespace tb::store

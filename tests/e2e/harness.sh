@@ -157,10 +157,23 @@ tb_no_lock_left() {
 # The working folder is the home, not the program folder, so a program that
 # looks for Notes relative to where it was started shows up.
 #   tb_start PROGRAM_DIR
+#   tb_start PROGRAM_DIR [ARGUMENTS...]
 tb_start() {
     local dir=$1
+    shift
     tb_runs=$((tb_runs + 1))
     tb_log="$e2e_tmp/run-$tb_runs.log"
+    _tb_exec "$dir" "$@" </dev/null >"$tb_log" 2>&1 &
+    tb_pid=$!
+    tb_start_time="$(_desktop_starttime "$tb_pid")" || true
+}
+
+# Runs the program as a user would from this session, in the foreground:
+# the environment tb_start gives it.
+#   _tb_exec PROGRAM_DIR [ARGUMENTS...]
+_tb_exec() {
+    local dir=$1
+    shift
     (
         cd "$e2e_home" || exit 1
         exec env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS \
@@ -169,10 +182,27 @@ tb_start() {
             HOME="$e2e_home" XDG_CONFIG_HOME="$e2e_config" XDG_DATA_HOME="$e2e_data" \
             XDG_CACHE_HOME="$e2e_cache" LANG=C.UTF-8 \
             QT_LOGGING_RULES="tackbloom.skipped.info=true;tackbloom.folder.info=true" \
-            "$dir/tackbloom"
-    ) </dev/null >"$tb_log" 2>&1 &
-    tb_pid=$!
-    tb_start_time="$(_desktop_starttime "$tb_pid")" || true
+            "$dir/tackbloom" "$@"
+    )
+}
+
+# A second start while the first runs (or not): waits up to 10 s for it to
+# end; its output goes to tb_again_out and its status is returned.
+#   tb_start_again PROGRAM_DIR [ARGUMENTS...]
+tb_start_again() {
+    tb_again_out="$e2e_tmp/again-$((++tb_runs)).log"
+    _tb_exec "$@" </dev/null >"$tb_again_out" 2>&1 &
+    local pid=$! i
+    for ((i = 0; i < 100; i++)); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        kill -KILL "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+        return 124
+    fi
+    wait "$pid"
 }
 
 tb_running() { _desktop_alive "$tb_pid" "$tb_start_time"; }
