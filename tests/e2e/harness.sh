@@ -168,22 +168,21 @@ tb_start() {
     tb_start_time="$(_desktop_starttime "$tb_pid")" || true
 }
 
-# Runs the program as a user would from this session, in the foreground:
-# the environment tb_start gives it.
+# Becomes the program, as a user would start it from this session. Only
+# ever run in the background (&), so the process started is the program
+# itself and its PID is $!.
 #   _tb_exec PROGRAM_DIR [ARGUMENTS...]
 _tb_exec() {
     local dir=$1
     shift
-    (
-        cd "$e2e_home" || exit 1
-        exec env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS \
-            -u QT_AUTO_SCREEN_SCALE_FACTOR -u QT_ENABLE_HIGHDPI_SCALING -u QT_FONT_DPI \
-            -u SESSION_MANAGER -u LC_ALL -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION \
-            HOME="$e2e_home" XDG_CONFIG_HOME="$e2e_config" XDG_DATA_HOME="$e2e_data" \
-            XDG_CACHE_HOME="$e2e_cache" LANG=C.UTF-8 \
-            QT_LOGGING_RULES="tackbloom.skipped.info=true;tackbloom.folder.info=true" \
-            "$dir/tackbloom" "$@"
-    )
+    cd "$e2e_home" || exit 1
+    exec env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS \
+        -u QT_AUTO_SCREEN_SCALE_FACTOR -u QT_ENABLE_HIGHDPI_SCALING -u QT_FONT_DPI \
+        -u SESSION_MANAGER -u LC_ALL -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION \
+        HOME="$e2e_home" XDG_CONFIG_HOME="$e2e_config" XDG_DATA_HOME="$e2e_data" \
+        XDG_CACHE_HOME="$e2e_cache" LANG=C.UTF-8 \
+        QT_LOGGING_RULES="tackbloom.skipped.info=true;tackbloom.folder.info=true" \
+        "$dir/tackbloom" "$@"
 }
 
 # A second start while the first runs (or not): waits up to 10 s for it to
