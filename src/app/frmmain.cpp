@@ -77,6 +77,14 @@ void frmMain::OnLoad() {
         name = listing.Next();
     }
     step([&] { platform::doEvents(); });
+    // Screens come and go (a monitor unplugged, a resolution changed): every
+    // note stays where the user can reach it.
+    step([&] {
+        platform::onScreensChanged(this, [this] {
+            for (auto& note : created_)
+                if (note->IsLoaded()) note->keepInReach();
+        });
+    });
     // From now on what other programs and machines do to the folder shows;
     // the first scan catches what arrived while the notes were opening.
     step([&] {
@@ -195,8 +203,10 @@ void frmMain::initnote() {
     ResumeNext step;
     step([&] {
         const std::string bytes = RecordWriter()
-                                      .single(static_cast<float>(platform::screenHeightTwips() / 2))
-                                      .single(static_cast<float>(platform::screenWidthTwips() / 2))
+                                      .single(static_cast<float>(platform::screenTopTwips() +
+                                                                 platform::screenHeightTwips() / 2))
+                                      .single(static_cast<float>(platform::screenLeftTwips() +
+                                                                 platform::screenWidthTwips() / 2))
                                       .integer(2550)
                                       .integer(3435)
                                       .text(platform::toSystemBytes(welcomeText()))

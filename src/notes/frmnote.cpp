@@ -305,12 +305,14 @@ bool frmNote::fileChangedOnDisk() {
     if (!data || data == seen_ || userChanged_) return false;
     ResumeNext step;
     applyingDisk_ = true;
-    const std::int32_t shownLeft = noteLeft, shownTop = noteTop;
+    const std::int32_t oldLeft = noteLeft, oldTop = noteTop;
     step([&] { GetSettings(); });
     if (noteLeft <= 0) {
         // No place in the file: it stays where it is.
-        noteLeft = shownLeft;
-        noteTop = shownTop;
+        noteLeft = oldLeft;
+        noteTop = oldTop;
+    } else if (noteLeft != oldLeft || noteTop != oldTop) {
+        shownAt_.reset();
     }
     step([&] {
         if (mIsUp)
@@ -318,6 +320,7 @@ bool frmNote::fileChangedOnDisk() {
         else
             unrollSteps();
     });
+    keepInReach();
     applyingDisk_ = false;
     userChanged_ = false;
     autosave_->stop();
@@ -362,7 +365,29 @@ void frmNote::OnLoad() {
     }
     lastNoteLeft = noteLeft;
     lastNoteTop = noteTop;
+    keepInReach();
     step([&] { GetRandomLabel(); });
+}
+
+void frmNote::keepInReach() {
+    ResumeNext step;
+    step([&] {
+        const double tx = platform::twipsPerPixelX(), ty = platform::twipsPerPixelY();
+        const layout::Box own{noteLeft / tx, noteTop / ty, Width() / tx, Height() / ty};
+        std::vector<layout::Box> areas;
+        for (const QRect& r : platform::availableScreenAreas())
+            areas.push_back({double(r.x()), double(r.y()), double(r.width()), double(r.height())});
+        // The '?' and enough of the band beside it to drag the note by: the
+        // band above the text box, 360 twips high, its first 960 wide.
+        const layout::Point p = layout::placeInReach(own, areas, {960 / tx, 360 / ty});
+        if (p.x == own.left && p.y == own.top) {
+            if (!shownAt_) return;
+            shownAt_.reset();
+        } else {
+            shownAt_ = std::make_pair(roundToInt32(p.x * tx), roundToInt32(p.y * ty));
+        }
+        Move(shownLeft(), shownTop());
+    });
 }
 
 void frmNote::closeEvent(QCloseEvent* e) {
@@ -406,6 +431,7 @@ void frmNote::OnMouseDown(int button, double, double) {
     platform::doEvents();
     noteTop = roundToInt32(Top());
     noteLeft = roundToInt32(Left());
+    shownAt_.reset(); // put there by the user: its own place now
     noteChanged();
 }
 
@@ -491,7 +517,7 @@ void frmNote::Toggle() {
 void frmNote::rollUpSteps() {
     applyUserSizeLimits();
     ResumeNext step;
-    step([&] { Move(noteLeft, noteTop, stripWidth, stripHeight()); });
+    step([&] { Move(shownLeft(), shownTop(), stripWidth, stripHeight()); });
     step([&] { txtNote->SetToolTipText(txtNote->Text()); });
     layout::NoteLayout l{};
     step([&] { l = layoutFor(stripWidth, stripHeight()); });
@@ -503,8 +529,9 @@ void frmNote::rollUpSteps() {
 void frmNote::unrollSteps() {
     applyUserSizeLimits();
     ResumeNext step;
-    step(
-        [&] { Move(noteLeft, noteTop, clientWidth + frameWidth(), clientHeight + frameHeight()); });
+    step([&] {
+        Move(shownLeft(), shownTop(), clientWidth + frameWidth(), clientHeight + frameHeight());
+    });
     layout::NoteLayout l{};
     step([&] { l = layoutFor(clientWidth, clientHeight); });
     step([&] { place(txtNote, l.text); });

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "notes/layout.h"
 #include "platform/forms.h"
@@ -68,6 +69,11 @@ class frmNote : public platform::Form {
     // the user wrote as a conflict copy beside the file that went.
     bool keepAfterFileRemoved();
 
+    // Shows the note where the user can reach it on the screens there are
+    // now: at its own place when that is in reach, else inside the nearest
+    // screen, its own place kept for when the screens change back.
+    void keepInReach();
+
     // The user changed the note since it was last saved or read.
     bool hasUnsavedChange() const { return userChanged_; }
 
@@ -124,6 +130,11 @@ class frmNote : public platform::Form {
     bool readOnly_ = false;     // the file is not text: its bytes are never touched
 
     void saveAsConflictCopy(const std::string& bytes);
+
+    // Where the note is shown while its own place is out of reach, in twips.
+    std::optional<std::pair<std::int32_t, std::int32_t>> shownAt_;
+    std::int32_t shownLeft() const { return shownAt_ ? shownAt_->first : noteLeft; }
+    std::int32_t shownTop() const { return shownAt_ ? shownAt_->second : noteTop; }
 };
 
 } // namespace tb

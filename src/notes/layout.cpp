@@ -1,5 +1,7 @@
 #include "notes/layout.h"
 
+#include <algorithm>
+
 #include "platform/rounding.h"
 
 namespace tb::layout {
@@ -37,6 +39,35 @@ NoteLayout noteLayout(const NoteShape& s) {
     }
     l.labelLeft = labelLeft(l.text.left + l.text.width, s.labelWidth);
     return l;
+}
+
+namespace {
+bool contains(const Box& area, const Box& b) {
+    return b.left >= area.left && b.top >= area.top && b.left + b.width <= area.left + area.width &&
+           b.top + b.height <= area.top + area.height;
+}
+double clampTo(double v, double lo, double hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+} // namespace
+
+Point placeInReach(const Box& note, const std::vector<Box>& areas, Point grab) {
+    const Box band{note.left, note.top, std::min(grab.x, note.width), std::min(grab.y, note.height)};
+    const Box* nearest = nullptr;
+    double best = 0;
+    for (const Box& a : areas) {
+        if (contains(a, band)) return {note.left, note.top};
+        const double dx = clampTo(note.left, a.left, a.left + a.width) - note.left;
+        const double dy = clampTo(note.top, a.top, a.top + a.height) - note.top;
+        const double d = dx * dx + dy * dy;
+        if (!nearest || d < best) nearest = &a, best = d;
+    }
+    if (!nearest) return {note.left, note.top};
+    const Box& a = *nearest;
+    const double w = std::min(note.width, a.width);
+    const double h = std::min(note.height, a.height);
+    return {clampTo(note.left, a.left, a.left + a.width - w),
+            clampTo(note.top, a.top, a.top + a.height - h)};
 }
 
 } // namespace tb::layout

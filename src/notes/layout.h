@@ -2,6 +2,8 @@
 // arithmetic in twips, so the rules are tested without a window.
 #pragma once
 
+#include <vector>
+
 namespace tb::layout {
 
 inline constexpr double kMinWidth = 720;  // a note or strip is never narrower
@@ -44,5 +46,13 @@ double stripHeight(double fontSize);
 double labelLeft(double textBoxRight, double labelWidth);
 
 NoteLayout noteLayout(const NoteShape& shape);
+
+// Where a note at `note` (pixels) is shown so that the user can reach it:
+// the start of its top band, `grab` wide and high (its '?' and enough of the
+// drag strip beside it), must lie in one of the screens' available areas. A
+// note already in reach stays where it is; otherwise it goes wholly into the
+// nearest area where it fits, as little moved as can be. With no area at
+// all it stays.
+Point placeInReach(const Box& note, const std::vector<Box>& areas, Point grab);
 
 } // namespace tb::layout

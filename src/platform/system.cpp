@@ -9,7 +9,9 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <QTimer>
 #include <chrono>
+#include <memory>
 #include <random>
 
 #include "platform/onerror.h"
@@ -53,6 +55,40 @@ double screenWidthTwips() {
 double screenHeightTwips() {
     QScreen* s = QGuiApplication::primaryScreen();
     return s ? s->geometry().height() * twipsPerPixelY() : 0.0;
+}
+
+double screenLeftTwips() {
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->geometry().left() * twipsPerPixelX() : 0.0;
+}
+
+double screenTopTwips() {
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->geometry().top() * twipsPerPixelY() : 0.0;
+}
+
+std::vector<QRect> availableScreenAreas() {
+    std::vector<QRect> areas;
+    for (QScreen* s : QGuiApplication::screens())
+        areas.push_back(s->availableGeometry());
+    return areas;
+}
+
+void onScreensChanged(QObject* context, std::function<void()> changed) {
+    auto shared = std::make_shared<std::function<void()>>(std::move(changed));
+    auto watch = [context, shared](QScreen* s) {
+        QObject::connect(s, &QScreen::availableGeometryChanged, context, [shared] { (*shared)(); });
+    };
+    for (QScreen* s : QGuiApplication::screens())
+        watch(s);
+    QObject::connect(qApp, &QGuiApplication::screenAdded, context, [shared, watch](QScreen* s) {
+        watch(s);
+        (*shared)();
+    });
+    // Once the screen has gone from the list.
+    QObject::connect(qApp, &QGuiApplication::screenRemoved, context, [context, shared] {
+        QTimer::singleShot(0, context, [shared] { (*shared)(); });
+    });
 }
 
 void doEvents() {

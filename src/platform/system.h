@@ -2,6 +2,11 @@
 // clock-seeded random numbers, the message loop and the 8-bit text encoding.
 #pragma once
 
+#include <QObject>
+#include <QRect>
+#include <functional>
+#include <vector>
+
 #include <QColor>
 #include <QString>
 #include <cstdint>
@@ -20,6 +25,16 @@ double twipsPerPixelX();
 double twipsPerPixelY();
 double screenWidthTwips();
 double screenHeightTwips();
+// The primary screen's top-left corner on the desktop, in twips.
+double screenLeftTwips();
+double screenTopTwips();
+
+// Each screen's area that windows may use (without panels), in pixels.
+std::vector<QRect> availableScreenAreas();
+
+// Runs `changed` whenever a screen is added or removed or changes the area
+// windows may use, for as long as `context` lives.
+void onScreensChanged(QObject* context, std::function<void()> changed);
 
 // Handles the window messages waiting now, then returns.
 void doEvents();

@@ -77,6 +77,40 @@ class TestLayout : public QObject {
         QTEST(l.maxHeight, "maxHeight");
     }
 
+    void placeInReach_data() {
+        QTest::addColumn<Box>("note");
+        QTest::addColumn<QList<Box>>("areas");
+        QTest::addColumn<Point>("shown");
+        // A 1024 x 768 screen with a 28 px panel at the bottom; a second,
+        // 1280 x 1024, to its right.
+        const Box small{0, 0, 1024, 740};
+        const Box second{1024, 0, 1280, 1024};
+        const QList<Box> one{small}, two{small, second};
+        QTest::newRow("in reach") << Box{100, 100, 204, 167} << one << Point{100, 100};
+        QTest::newRow("partly off the right edge, '?' and strip in reach")
+            << Box{950, 100, 204, 167} << one << Point{950, 100};
+        QTest::newRow("saved on a bigger screen")
+            << Box{1920, 1080, 204, 167} << one << Point{820, 573};
+        QTest::newRow("top above the screen") << Box{100, -10, 204, 167} << one << Point{100, 0};
+        QTest::newRow("'?' under the panel") << Box{100, 730, 204, 167} << one << Point{100, 573};
+        QTest::newRow("left of the screen") << Box{-300, 100, 204, 167} << one << Point{0, 100};
+        QTest::newRow("on the second screen")
+            << Box{1500, 900, 204, 167} << two << Point{1500, 900};
+        QTest::newRow("past the second screen")
+            << Box{2400, 900, 204, 167} << two << Point{2100, 857};
+        QTest::newRow("second screen gone") << Box{1500, 900, 204, 167} << one << Point{820, 573};
+        QTest::newRow("a strip") << Box{1920, 100, 300, 16} << one << Point{724, 100};
+        QTest::newRow("no screen at all")
+            << Box{5000, 5000, 204, 167} << QList<Box>{} << Point{5000, 5000};
+    }
+    void placeInReach() {
+        QFETCH(Box, note);
+        QFETCH(QList<Box>, areas);
+        QTEST(tb::layout::placeInReach(note, std::vector<Box>(areas.begin(), areas.end()),
+                                       Point{64, 24}),
+              "shown");
+    }
+
     void stripHeightFollowsTheFont_data() {
         QTest::addColumn<double>("font");
         QTest::addColumn<double>("height");

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -193,6 +195,27 @@ class TestNote : public QObject, public tbtest::NotesFolder<> {
         QCOMPARE(note->remembered().stripWidth, 3060);
         QVERIFY(!note->Label1->isHidden());
         QCOMPARE(unloadAndRead(note), record(240, 100, 2000, 3060, "strip", 10, 0, true, 3060));
+    }
+
+    // Saved on a bigger screen than this one (800 x 600 here): shown where
+    // it can be reached, rolled and unrolled there, and its own place kept.
+    void placeOutOfReach() {
+        const QByteArray file = record(16200, 28800, 2000, 3000, "far", 10, 0, false, 3000);
+        frmNote* note = openNote("far.txt", file);
+        QVERIFY(note);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(screen.contains(note->geometry()),
+                 qPrintable(QStringLiteral("%1 %2").arg(note->x()).arg(note->y())));
+        const QPoint shown = note->pos();
+        note->Toggle();
+        settle();
+        QCOMPARE(note->pos(), shown);
+        note->Toggle();
+        settle();
+        QCOMPARE(note->pos(), shown);
+        QCOMPARE(note->remembered().noteLeft, 28800);
+        QCOMPARE(note->remembered().noteTop, 16200);
+        QCOMPARE(unloadAndRead(note), file);
     }
 
     // ---- reading and writing the note file ------------------------------
