@@ -86,7 +86,7 @@ void frmMain::bringNotesForward() {
     for (int p = 1; p <= n; ++p) {
         frmNote* note = nullptr;
         step([&] { note = notes.Item(p); });
-        if (!note) continue;
+        if (!note || note->Id.isEmpty()) continue;
         step([&] { note->Show(); });
         step([&] { note->raise(); });
     }

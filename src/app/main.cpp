@@ -100,11 +100,13 @@ int main(int argc, char** argv) {
                          else
                              main.addNoteWithText(m.text);
                      });
-    messages.listen();
     tb::platform::onShutdownRequest([] {
         if (tb::frmMain::instance().IsLoaded()) tb::frmMain::instance().Unload();
     });
     tb::Main(notesFolder);
+    // Only once every note is open: a message handled while they open would
+    // act on notes half made.
+    messages.listen();
     if (options->add) tb::frmMain::instance().addNoteWithText(options->text);
     const int code = app.exec();
     // Every note is saved and on disk by now.

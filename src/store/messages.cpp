@@ -1,8 +1,10 @@
 #include "store/messages.h"
 
+#include <QElapsedTimer>
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QStringDecoder>
+#include <QThread>
 #include <QTimer>
 #include <memory>
 
@@ -82,8 +84,15 @@ void MessageServer::accept() {
 
 bool sendMessage(const QString& notesFolder, const InstanceMessage& message, int timeoutMs) {
     QLocalSocket socket;
-    socket.connectToServer(messageSocketPath(notesFolder));
-    if (!socket.waitForConnected(timeoutMs)) return false;
+    // The running copy listens once its notes are open: keep trying a while.
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        socket.connectToServer(messageSocketPath(notesFolder));
+        if (socket.waitForConnected(timeoutMs)) break;
+        if (waited.elapsed() + 100 >= timeoutMs) return false;
+        QThread::msleep(100);
+    }
     socket.write(encodeMessage(message));
     if (!socket.waitForBytesWritten(timeoutMs)) return false;
     socket.disconnectFromServer();

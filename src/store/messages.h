@@ -52,6 +52,8 @@ class MessageServer : public QObject {
 };
 
 // The second start's end: true when the running copy took the message.
+// The running copy may still be opening its notes: connecting is tried
+// again until the time is up.
 bool sendMessage(const QString& notesFolder, const InstanceMessage& message, int timeoutMs = 2000);
 
 } // namespace tb::store
