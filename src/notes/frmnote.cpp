@@ -1,6 +1,7 @@
 #include "notes/frmnote.h"
 
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QFont>
@@ -108,7 +109,13 @@ frmNote::frmNote(NoteHost& host) : platform::Form(Qt::Tool | Qt::FramelessWindow
         QMenu* menu = txtNote->createStandardContextMenu(at);
         menu->addSeparator();
         host_.addNoteCommands(*this, *menu);
-        menu->exec(txtNote->viewport()->mapToGlobal(at));
+        // At the pointer for a click; for a key, at the caret, placed from
+        // where the note itself stands (the window system's idea of a
+        // frameless window's place can lag behind it).
+        const QPoint where =
+            menuFromKeyboard_ ? pos() + txtNote->viewport()->mapTo(this, at) : QCursor::pos();
+        menuFromKeyboard_ = false;
+        menu->exec(where);
         delete menu;
     });
     txtNote->installEventFilter(this);
@@ -404,6 +411,7 @@ bool frmNote::eventFilter(QObject* watched, QEvent* e) {
         // The context menu from the keyboard, at the caret.
         if (key->key() == Qt::Key_Menu ||
             (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier)) {
+            menuFromKeyboard_ = true;
             emit txtNote->customContextMenuRequested(txtNote->cursorRect().bottomLeft());
             return true;
         }

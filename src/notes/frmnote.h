@@ -128,6 +128,7 @@ class frmNote : public platform::Form {
     bool applyingDisk_ = false; // showing the file as another program left it
     bool foreign_ = false;      // the file is not a note record
     bool readOnly_ = false;     // the file is not text: its bytes are never touched
+    bool menuFromKeyboard_ = false;
 
     void saveAsConflictCopy(const std::string& bytes);
 
