@@ -43,8 +43,15 @@ void syncNativeGeometry(QWidget* window) {
         native->setPosition(window->pos());
 }
 
-double TwipGeometry::read(const Axis& a, int px, double tpp) {
-    return a.px == px ? a.twips : px * tpp;
+double TwipGeometry::read(const Axis& a, int px, double tpp) const {
+    if (a.px == px) return a.twips;
+    // At a fractional scale (1.75, say) the window system places and sizes
+    // windows in whole device pixels, and a window comes back a pixel off
+    // what was asked: that is still the place and size asked for, or every
+    // start would shrink the notes.
+    const qreal ratio = w_->devicePixelRatioF();
+    if (ratio != std::floor(ratio) && std::abs(a.px - px) <= 1) return a.twips;
+    return px * tpp;
 }
 
 double TwipGeometry::Left() const {

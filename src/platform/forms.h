@@ -33,7 +33,7 @@ class TwipGeometry {
         double twips = 0;
         int px = INT_MIN;
     };
-    static double read(const Axis& a, int px, double tpp);
+    double read(const Axis& a, int px, double tpp) const;
     QWidget* w_;
     Axis left_, top_, width_, height_;
 };

@@ -168,6 +168,10 @@ tb_start() {
     tb_start_time="$(_desktop_starttime "$tb_pid")" || true
 }
 
+# NAME=VALUE settings a test adds to the program's environment (e.g. a
+# scale factor, which is otherwise left out).
+tb_extra_env=()
+
 # Becomes the program, as a user would start it from this session. Only
 # ever run in the background (&), so the process started is the program
 # itself and its PID is $!.
@@ -182,7 +186,7 @@ _tb_exec() {
         HOME="$e2e_home" XDG_CONFIG_HOME="$e2e_config" XDG_DATA_HOME="$e2e_data" \
         XDG_CACHE_HOME="$e2e_cache" LANG=C.UTF-8 \
         QT_LOGGING_RULES="tackbloom.skipped.info=true;tackbloom.folder.info=true" \
-        "$dir/tackbloom" "$@"
+        ${tb_extra_env[@]+"${tb_extra_env[@]}"} "$dir/tackbloom" "$@"
 }
 
 # A second start while the first runs (or not): waits up to 10 s for it to
