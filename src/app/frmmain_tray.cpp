@@ -144,16 +144,13 @@ void frmMain::IconEvent_MenuClick(std::int16_t index) {
         break;
     }
     case 2: {
-        frmNote* note = createNote();
         QString id;
         step([&] {
             id = store::freeNoteId(nowAsDayCount(), [this](const QString& candidate) {
                 return notes.Contains(candidate) || store::fileExists(notePath + u'/' + candidate);
             });
         });
-        step([&] { notes.Add(note, id); });
-        step([&] { note->Id = id; });
-        step([&] { note->Show(); });
+        frmNote* note = openNoteFile(id);
         // What the user types next goes into the new note, in front, its
         // "..." selected so the first key replaces it.
         step([&] {

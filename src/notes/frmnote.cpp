@@ -254,48 +254,45 @@ void frmNote::writeRecord(const std::string& bytes) {
         if (r.kind == store::SaveOutcome::Saved) seen_ = bytes;
         return;
     }
-    const QString folder = host_.notesFolder();
-    const QString conflict =
-        store::conflictName(Id, QDateTime::currentDateTime(), [&folder](const QString& name) {
-            return store::fileExists(folder + u'/' + name);
-        });
+    const QString conflict = conflictFileName();
     const store::SaveOutcome r =
-        store::saveOver(filePath(), seen_, bytes, folder + u'/' + conflict);
+        store::saveOver(filePath(), seen_, bytes, host_.notesFolder() + u'/' + conflict);
     switch (r.kind) {
     case store::SaveOutcome::Saved:
-        break;
+        seen_ = bytes;
+        userChanged_ = foreign_ = false;
+        return;
     case store::SaveOutcome::Changed:
-        if (r.savedAs.isEmpty()) return;
-        {
-            // The file changed under the user's change: both are kept, the
-            // file as it is and what the user wrote as a copy beside it.
-            const QString oldId = Id;
-            Id = conflict;
-            seen_ = bytes;
-            userChanged_ = foreign_ = false;
-            host_.noteRenamed(*this, oldId);
-        }
+        // The file changed under the user's change: both are kept, the file
+        // as it is and what the user wrote as a copy beside it.
+        if (!r.savedAs.isEmpty()) becomeConflictCopy(conflict, bytes);
         return;
     case store::SaveOutcome::Failed:
         throw platform::RuntimeError(platform::ErrPathAccess);
     }
-    seen_ = bytes;
-    userChanged_ = foreign_ = false;
 }
 
-void frmNote::saveAsConflictCopy(const std::string& bytes) {
+QString frmNote::conflictFileName() const {
     const QString folder = host_.notesFolder();
-    const QString conflict =
-        store::conflictName(Id, QDateTime::currentDateTime(), [&folder](const QString& name) {
-            return store::fileExists(folder + u'/' + name);
-        });
-    const store::SaveOutcome r = store::saveOver(folder + u'/' + conflict, std::nullopt, bytes);
-    if (r.kind != store::SaveOutcome::Saved) throw platform::RuntimeError(platform::ErrPathAccess);
+    return store::conflictName(Id, QDateTime::currentDateTime(), [&folder](const QString& name) {
+        return store::fileExists(folder + u'/' + name);
+    });
+}
+
+void frmNote::becomeConflictCopy(const QString& conflict, const std::string& bytes) {
     const QString oldId = Id;
     Id = conflict;
     seen_ = bytes;
     userChanged_ = foreign_ = false;
     host_.noteRenamed(*this, oldId);
+}
+
+void frmNote::saveAsConflictCopy(const std::string& bytes) {
+    const QString conflict = conflictFileName();
+    const store::SaveOutcome r =
+        store::saveOver(host_.notesFolder() + u'/' + conflict, std::nullopt, bytes);
+    if (r.kind != store::SaveOutcome::Saved) throw platform::RuntimeError(platform::ErrPathAccess);
+    becomeConflictCopy(conflict, bytes);
 }
 
 void frmNote::noteChanged() {

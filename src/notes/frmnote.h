@@ -130,7 +130,11 @@ class frmNote : public platform::Form {
     bool readOnly_ = false;     // the file is not text: its bytes are never touched
     bool menuFromKeyboard_ = false;
 
+    // What the user wrote goes to a new file beside the note's own, named
+    // as a conflict copy, and the note becomes that file's.
     void saveAsConflictCopy(const std::string& bytes);
+    QString conflictFileName() const;
+    void becomeConflictCopy(const QString& conflict, const std::string& bytes);
 
     // Where the note is shown while its own place is out of reach, in twips.
     std::optional<std::pair<std::int32_t, std::int32_t>> shownAt_;

@@ -19,9 +19,6 @@ using tbtest::settle;
 
 namespace {
 
-// Loaded as the program loads it, but without a tray.
-class LiveMain : public tb::frmMain {};
-
 // As a sync tool delivers: a finished copy renamed over the note.
 bool deliver(const QString& path, const QByteArray& bytes) {
     const QString staged = QFileInfo(path).absolutePath() + QStringLiteral("/.incoming.tmp");
@@ -38,7 +35,7 @@ QStringList txtFiles(const QString& folder) {
 
 } // namespace
 
-class TestLiveFolder : public QObject, public tbtest::NotesFolder<LiveMain> {
+class TestLiveFolder : public QObject, public tbtest::NotesFolder<> {
     Q_OBJECT
 
     std::unique_ptr<tb::platform::Form> keepAlive_;
