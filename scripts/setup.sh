@@ -1,11 +1,20 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing need (only what is missing),
+# Installs what building and running need (only what is missing; with
+# --tests, what the tests need too),
 # then configures and builds into ./build. Safe to run again.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 packages=(g++ cmake ninja-build qt6-base-dev xvfb openbox tint2 xdotool x11-utils
           imagemagick fonts-wine libxcb1-dev clang libclang-rt-14-dev dpkg-dev file desktop-file-utils shellcheck syncthing)
+# What only the tests use: a real Xfce session with its accessibility bus, a
+# nested X server whose screen can change size, a colour emoji font, and
+# Debian's package checker.
+if [ "${1:-}" = --tests ]; then
+  packages+=(xfce4-session xfwm4 xfce4-panel xfdesktop4 dbus-x11 xfconf xfce4-settings
+             at-spi2-core python3-pyatspi gir1.2-atspi-2.0 xserver-xephyr
+             fonts-noto-color-emoji lintian)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -4,7 +4,7 @@
 # (unit, widget and end-to-end) on the normal build.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" --tests
 
 echo "== Sanitizer build (address, undefined behaviour): unit and widget tests"
 asan="$root/build-sanitize"
