@@ -104,10 +104,18 @@ frmNote* frmMain::openNoteFile(const QString& name) {
     return note;
 }
 
+void frmMain::forgetNote(frmNote* note) {
+    // By the note itself, not its Id: keys ignore letter case, and another
+    // note's file may differ from this one's only in case.
+    for (int p = 1; p <= notes.Count(); ++p)
+        if (notes.Item(p) == note) return notes.Remove(p);
+    throw platform::RuntimeError(platform::ErrInvalidCall);
+}
+
 void frmMain::closeNote(frmNote* note) {
     ResumeNext step;
     // Its file is gone: nothing to save, and no command may act on it.
-    step([&] { notes.Remove(note->Id); });
+    step([&] { forgetNote(note); });
     if (mnuForm == note) mnuForm = nullptr;
     note->Id.clear();
     step([&] { note->Unload(); });
@@ -147,7 +155,7 @@ void frmMain::applyFolderChanges(const store::FolderWatcher::Changes& changes) {
 
 void frmMain::noteRenamed(frmNote& note, const QString& oldId) {
     ResumeNext step;
-    step([&] { notes.Remove(oldId); });
+    step([&] { forgetNote(&note); });
     step([&] { notes.Add(&note, note.Id); });
     // The file it left, as someone else wrote it, opens beside it.
     if (!ending_ && store::fileExists(notePath + u'/' + oldId) && !notes.Contains(oldId))

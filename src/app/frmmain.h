@@ -90,6 +90,8 @@ class frmMain : public platform::Form, public SysTrayEvents, public NoteHost {
     void buildNoteMenu();
     frmNote* openNoteFile(const QString& name);
     void closeNote(frmNote* note);
+    // Takes the note's own entry out of the registry.
+    void forgetNote(frmNote* note);
     std::unique_ptr<store::FolderWatcher> watcher_;
     bool ending_ = false;
     bool trayBuilt = false;

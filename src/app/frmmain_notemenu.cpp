@@ -94,7 +94,7 @@ void frmMain::mnuNoteDelete_Click() {
         if (!store::fileExists(path)) throw platform::RuntimeError(platform::ErrFileNotFound);
         if (!store::moveToTrash(path)) throw platform::RuntimeError(platform::ErrPathAccess);
     });
-    step([&] { notes.Remove(mnuForm->Id); });
+    step([&] { forgetNote(mnuForm); });
     step([&] { mnuForm->Id.clear(); });
     step([&] { mnuForm->Unload(); });
     step([&] { mnuForm = nullptr; });

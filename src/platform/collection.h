@@ -21,6 +21,11 @@ template <class T> class KeyedCollection {
         if (i < 0) throw RuntimeError(ErrInvalidCall);
         entries_.erase(entries_.begin() + i);
     }
+    // 1-based; the later entries move up one position.
+    void Remove(int position) {
+        if (position < 1 || position > Count()) throw RuntimeError(9); // subscript out of range
+        entries_.erase(entries_.begin() + (position - 1));
+    }
     // 1-based.
     T& Item(int position) {
         if (position < 1 || position > Count()) throw RuntimeError(9); // subscript out of range

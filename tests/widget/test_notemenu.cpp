@@ -107,6 +107,26 @@ class MoveWatcher : public QObject {
     }
 };
 
+// The desktop's trash, in a home of the test's own while this lives.
+class TrashHere : public QTemporaryDir {
+  public:
+    TrashHere() : oldHome_(qgetenv("HOME")), oldData_(qgetenv("XDG_DATA_HOME")) {
+        qputenv("HOME", path().toUtf8());
+        qputenv("XDG_DATA_HOME", (path() + "/data").toUtf8());
+    }
+    ~TrashHere() {
+        qputenv("HOME", oldHome_);
+        if (oldData_.isNull())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", oldData_);
+    }
+    QString trashed(const QString& name) const { return path() + "/data/Trash/files/" + name; }
+
+  private:
+    QByteArray oldHome_, oldData_;
+};
+
 } // namespace
 
 class TestNoteMenu : public QObject, public tbtest::NotesFolder<Main> {
@@ -522,19 +542,8 @@ class TestNoteMenu : public QObject, public tbtest::NotesFolder<Main> {
     // ---- delete ---------------------------------------------------------
 
     void deleteNote() {
-        // The desktop's trash, kept here.
-        QTemporaryDir home;
+        TrashHere home;
         QVERIFY(home.isValid());
-        const QByteArray oldHome = qgetenv("HOME"), oldData = qgetenv("XDG_DATA_HOME");
-        qputenv("HOME", home.path().toUtf8());
-        qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
-        const auto restore = qScopeGuard([&] {
-            qputenv("HOME", oldHome);
-            if (oldData.isNull())
-                qunsetenv("XDG_DATA_HOME");
-            else
-                qputenv("XDG_DATA_HOME", oldData);
-        });
         frmNote* a = openNote("a.txt", record(1500, 1500, 2000, 3000, "a", 10, 0, false, 3000));
         frmNote* b = openNote("b.txt", record(1500, 6000, 2000, 3000, "b", 10, 0, false, 3000));
         frmNote* c = openNote("c.txt");
@@ -545,7 +554,7 @@ class TestNoteMenu : public QObject, public tbtest::NotesFolder<Main> {
         QVERIFY(!b->IsLoaded());
         QCOMPARE(filesLeft(), QStringList{"a.txt"});
         // In the trash, from where the user can bring it back.
-        QFile trashed(home.path() + "/data/Trash/files/b.txt");
+        QFile trashed(home.trashed("b.txt"));
         QVERIFY(trashed.open(QIODevice::ReadOnly));
         QCOMPARE(trashed.readAll(), record(1500, 6000, 2000, 3000, "b", 10, 0, false, 3000));
         QVERIFY(QFileInfo::exists(home.path() + "/data/Trash/info/b.txt.trashinfo"));
@@ -606,6 +615,43 @@ class TestNoteMenu : public QObject, public tbtest::NotesFolder<Main> {
         QCOMPARE(main_->notes.Item(1), kept);
         main_->shutDown();
         QCOMPARE(filesLeft(), QStringList{"k.txt"});
+    }
+
+    void deleteNoteNamedLikeAnotherButForCase() {
+        // Two files whose names differ only in letter case: the registry's
+        // keys do not tell them apart, so the second never gets an entry.
+        // Skipped: its entry cannot be added, and deleting it finds none of
+        // its own to remove.
+        tbtest::expectSkipped({457, 5});
+        TrashHere home;
+        QVERIFY(home.isValid());
+        tb::trayMode = true;
+        QVERIFY(writeFile("Shop.txt", record(1500, 1500, 2000, 3000, "Shop", 10, 0, false, 3000)));
+        QVERIFY(writeFile("shop.txt", record(4500, 1500, 2000, 3000, "shop", 10, 0, false, 3000)));
+        main_->Load();
+        settle();
+        QCOMPARE(main_->notes.Count(), 1);
+        frmNote* kept = main_->notes.Item(1);
+        frmNote* gone = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* n = dynamic_cast<frmNote*>(w); n && n != kept && n->IsLoaded()) gone = n;
+        QVERIFY(gone);
+        const QString keptId = kept->Id, goneId = gone->Id;
+        QCOMPARE(QStringList({keptId, goneId}).join(u' ').toLower(), QStringLiteral("shop.txt shop.txt"));
+
+        useMenu(gone, {"mnuNoteDelete"});
+        QVERIFY(!gone->IsLoaded());
+        QVERIFY(QFile::exists(home.trashed(goneId)));
+        QCOMPARE(filesLeft(), QStringList{keptId});
+        // The other note keeps its entry, so the group commands still reach it.
+        QCOMPARE(main_->notes.Count(), 1);
+        QCOMPARE(main_->notes.Item(keptId), kept);
+        main_->IconEvent_MenuClick(1); // Show/Hide Notes
+        settle();
+        QVERIFY(!kept->isVisible());
+        main_->IconEvent_MenuClick(1);
+        settle();
+        QVERIFY(kept->isVisible());
     }
 
     void groupCommandAfterDelete_data() {
