@@ -49,14 +49,37 @@ bool contains(const Box& area, const Box& b) {
 double clampTo(double v, double lo, double hi) {
     return v < lo ? lo : (v > hi ? hi : v);
 }
+// Whether the areas together cover b: a band across two screens side by
+// side is in reach though neither holds it whole. The areas' edges cut b
+// into cells, and each cell lies wholly inside or outside every area.
+bool covered(const std::vector<Box>& areas, const Box& b) {
+    std::vector<double> xs{b.left, b.left + b.width}, ys{b.top, b.top + b.height};
+    for (const Box& a : areas) {
+        for (double x : {a.left, a.left + a.width})
+            if (x > b.left && x < b.left + b.width) xs.push_back(x);
+        for (double y : {a.top, a.top + a.height})
+            if (y > b.top && y < b.top + b.height) ys.push_back(y);
+    }
+    std::sort(xs.begin(), xs.end());
+    std::sort(ys.begin(), ys.end());
+    for (std::size_t i = 0; i + 1 < xs.size(); ++i)
+        for (std::size_t j = 0; j + 1 < ys.size(); ++j) {
+            if (xs[i] == xs[i + 1] || ys[j] == ys[j + 1]) continue;
+            const Box cell{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
+            if (std::none_of(areas.begin(), areas.end(),
+                             [&](const Box& a) { return contains(a, cell); }))
+                return false;
+        }
+    return !areas.empty();
+}
 } // namespace
 
 Point placeInReach(const Box& note, const std::vector<Box>& areas, Point grab) {
     const Box band{note.left, note.top, std::min(grab.x, note.width), std::min(grab.y, note.height)};
+    if (covered(areas, band)) return {note.left, note.top};
     const Box* nearest = nullptr;
     double best = 0;
     for (const Box& a : areas) {
-        if (contains(a, band)) return {note.left, note.top};
         const double dx = clampTo(note.left, a.left, a.left + a.width) - note.left;
         const double dy = clampTo(note.top, a.top, a.top + a.height) - note.top;
         const double d = dx * dx + dy * dy;

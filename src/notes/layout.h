@@ -49,7 +49,7 @@ NoteLayout noteLayout(const NoteShape& shape);
 
 // Where a note at `note` (pixels) is shown so that the user can reach it:
 // the start of its top band, `grab` wide and high (its '?' and enough of the
-// drag strip beside it), must lie in one of the screens' available areas. A
+// drag strip beside it), must lie in the screens' available areas. A
 // note already in reach stays where it is; otherwise it goes wholly into the
 // nearest area where it fits, as little moved as can be. With no area at
 // all it stays.

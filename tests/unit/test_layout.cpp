@@ -98,6 +98,12 @@ class TestLayout : public QObject {
             << Box{1500, 900, 204, 167} << two << Point{1500, 900};
         QTest::newRow("past the second screen")
             << Box{2400, 900, 204, 167} << two << Point{2100, 857};
+        QTest::newRow("'?' and strip across both screens")
+            << Box{1000, 100, 204, 167} << two << Point{1000, 100};
+        QTest::newRow("strip across the screens, partly below the first")
+            << Box{1000, 730, 204, 167} << two << Point{820, 573};
+        QTest::newRow("mirrored screens") << Box{100, 100, 204, 167} << QList<Box>{small, small}
+                                          << Point{100, 100};
         QTest::newRow("second screen gone") << Box{1500, 900, 204, 167} << one << Point{820, 573};
         QTest::newRow("a strip") << Box{1920, 100, 300, 16} << one << Point{724, 100};
         QTest::newRow("no screen at all")
