@@ -130,10 +130,42 @@ systray_monitor = 1
 EOF
 }
 
+# Starts an X server on the first free display number from :90 up (a number
+# whose lock or socket exists is taken; should another server win a race for
+# a free one, ours exits at once and the next number is tried) and waits
+# until it answers. Sets VAR_pid, VAR_start and _desktop_n.
+#   _desktop_serve VAR SERVER ARGS...
+_desktop_serve() {
+    local var=$1 server=$2 n pid start
+    shift 2
+    for ((n = 90; n < 200; n++)); do
+        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+        "$server" ":$n" "$@" -nolisten tcp -noreset </dev/null >"$_desktop_dir/$server.log" 2>&1 &
+        pid=$!
+        start="$(_desktop_starttime "$pid")" || true
+        printf -v "${var}_pid" '%s' "$pid"
+        printf -v "${var}_start" '%s' "$start"
+        if _desktop_poll "$DESKTOP_TIMEOUT" eval '_desktop_display_answers :'"$n"' || ! _desktop_alive '"$pid $start" &&
+            _desktop_alive "$pid" "$start" &&
+            [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$pid" ]; then
+            _desktop_n=$n
+            return 0
+        fi
+        if _desktop_alive "$pid" "$start"; then
+            _desktop_fail "$server :$n did not answer within ${DESKTOP_TIMEOUT}s"
+            return 1
+        fi
+        wait "$pid" 2>/dev/null || true
+        printf -v "${var}_pid" '%s' ''
+    done
+    _desktop_fail "no free display number between :90 and :199 for $server"
+    return 1
+}
+
 # Starts the desktop. Options: --no-tray (or DESKTOP_NO_TRAY=1) leaves out
-# tint2. Fails (non-zero) with a message if any part does not come up in time.
+# tint2; DESKTOP_NESTED=1 runs it in an Xephyr whose screen can be resized. Fails (non-zero) with a message if any part does not come up in time.
 desktop_start() {
-    local tray=1 arg tool n pid
+    local tray=1 arg tool
     [ "${DESKTOP_NO_TRAY:-0}" = 1 ] && tray=0
     for arg in "$@"; do
         case "$arg" in
@@ -158,34 +190,16 @@ desktop_start() {
     chmod 700 "$_desktop_dir"
     mkdir -m 700 "$_desktop_dir/runtime" "$_desktop_dir/home" "$_desktop_dir/config" "$_desktop_dir/cache"
 
-    # Display numbers from :90 up; a number whose lock or socket exists is
-    # taken. Another server may still win a race for a free one: then our
-    # Xvfb exits at once and the next number is tried.
-    _desktop_xvfb_pid=
-    for ((n = 90; n < 200; n++)); do
-        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-        Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp -noreset \
-            </dev/null >"$_desktop_dir/xvfb.log" 2>&1 &
-        pid=$!
-        _desktop_xvfb_start="$(_desktop_starttime "$pid")" || true
-        _desktop_xvfb_pid=$pid
-        if _desktop_poll "$DESKTOP_TIMEOUT" eval '_desktop_display_answers :'"$n"' || ! _desktop_alive '"$pid $_desktop_xvfb_start" &&
-            _desktop_alive "$pid" "$_desktop_xvfb_start" &&
-            [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$pid" ]; then
-            break
-        fi
-        if _desktop_alive "$pid" "$_desktop_xvfb_start"; then
-            _desktop_fail "Xvfb :$n did not answer within ${DESKTOP_TIMEOUT}s"
-            return 1
-        fi
-        wait "$pid" 2>/dev/null || true
-        _desktop_xvfb_pid=
-    done
-    if [ -z "$_desktop_xvfb_pid" ]; then
-        _desktop_fail "no free display number between :90 and :199"
-        return 1
+    _desktop_xvfb_pid='' _desktop_nested_pid=''
+    _desktop_serve _desktop_xvfb Xvfb -screen 0 1280x800x24 || return 1
+    export DISPLAY=":$_desktop_n"
+    if [ "${DESKTOP_NESTED:-0}" = 1 ]; then
+        # A screen that can change size while programs run on it: Xvfb's
+        # cannot, a nested Xephyr's can (desktop_resize).
+        command -v Xephyr >/dev/null || { _desktop_fail "missing tool: Xephyr (scripts/setup.sh --tests installs it)"; return 1; }
+        _desktop_serve _desktop_nested Xephyr -screen 1280x800 -resizeable || return 1
+        export DISPLAY=":$_desktop_n"
     fi
-    export DISPLAY=":$n"
     export DBUS_SESSION_BUS_ADDRESS=disabled:
     export XDG_RUNTIME_DIR="$_desktop_dir/runtime"
 
@@ -225,13 +239,20 @@ desktop_start() {
 desktop_stop() {
     _desktop_terminate "${_desktop_tint2_pid:-}" "${_desktop_tint2_start:-}"
     _desktop_terminate "${_desktop_wm_pid:-}" "${_desktop_wm_start:-}"
+    _desktop_terminate "${_desktop_nested_pid:-}" "${_desktop_nested_start:-}"
     _desktop_terminate "${_desktop_xvfb_pid:-}" "${_desktop_xvfb_start:-}"
-    _desktop_tint2_pid='' _desktop_wm_pid='' _desktop_xvfb_pid=''
+    _desktop_tint2_pid='' _desktop_wm_pid='' _desktop_xvfb_pid='' _desktop_nested_pid=''
     if [ -n "${_desktop_dir:-}" ]; then
         rm -rf "$_desktop_dir"
         _desktop_dir=
     fi
     return 0
+}
+
+# Changes the screen's size (only on a DESKTOP_NESTED=1 desktop).
+#   desktop_resize WIDTHxHEIGHT
+desktop_resize() {
+    xrandr -display "$DISPLAY" -s "${1:?desktop_resize needs a size}" >/dev/null
 }
 
 # Saves a picture of the whole screen.
