@@ -6,7 +6,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 packages=(g++ cmake ninja-build qt6-base-dev xvfb openbox tint2 xdotool x11-utils
-          imagemagick fonts-wine libxcb1-dev clang libclang-rt-14-dev dpkg-dev file desktop-file-utils shellcheck syncthing)
+          imagemagick fonts-wine libxcb1-dev libxfixes-dev clang libclang-rt-14-dev dpkg-dev file desktop-file-utils shellcheck syncthing)
 # What only the tests use: a real Xfce session with its accessibility bus, a
 # nested X server whose screen can change size, a colour emoji font, and
 # Debian's package checker.

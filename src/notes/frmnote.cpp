@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 
 #include "notes/layout.h"
@@ -54,7 +55,6 @@ frmNote::frmNote(NoteHost& host) : platform::Form(Qt::Tool | Qt::FramelessWindow
     QPalette pal = palette();
     pal.setColor(QPalette::Window, kNoteBack);
     setPalette(pal);
-    setCursor(moveCursor());
 
     txtNote = new platform::TextBox(this);
     txtNote->setFont(designFont(9.75));
@@ -65,9 +65,7 @@ frmNote::frmNote(NoteHost& host) : platform::Form(Qt::Tool | Qt::FramelessWindow
     txtNote->onMouseMove = [this] { Label1->SetForeColor(kBlue); };
 
     Image1 = new platform::Image(this);
-    Image1->setPixmap(questionMarkPicture());
     Image1->Move(0, 0, 240, 240);
-    Image1->setCursor(handCursor());
     Image1->onClick = [this] { host_.noteMenuRequested(*this); };
 
     Label1 = new platform::Label(this);
@@ -76,13 +74,13 @@ frmNote::frmNote(NoteHost& host) : platform::Form(Qt::Tool | Qt::FramelessWindow
     Label1->Move(1680, 0, 1245, 195);
     Label1->SetCaption(QStringLiteral("click for cool stuff"));
     Label1->setToolTip(QStringLiteral("Brought to you by larkspursoft.example"));
-    Label1->setCursor(handCursor());
     Label1->onMouseMove = [this] { Label1->SetForeColor(kRed); };
     Label1->onClick = [this] { labelClicked(); };
 
     // A long caption on a narrow note reaches back over the '?': the '?'
     // must stay on top, or its menu could not be opened.
     Image1->raise();
+    applyPictures();
 
     Shangle1 = new Shangle(this);
     Shangle1->Move(2640, 2160, 240, 240);
@@ -416,8 +414,23 @@ bool frmNote::eventFilter(QObject* watched, QEvent* e) {
     return platform::Form::eventFilter(watched, e);
 }
 
+void frmNote::applyPictures() {
+    const qreal dpr = devicePixelRatioF();
+    Image1->setPixmap(questionMarkPicture(dpr));
+    setCursor(moveCursor(dpr));
+    Image1->setCursor(handCursor(dpr));
+    Label1->setCursor(handCursor(dpr));
+}
+
 void frmNote::OnShown() {
     watching_ = true;
+    // Drawn anew for the screen the note is on, and whenever it goes to a
+    // screen of another scale.
+    applyPictures();
+    if (!screenWatched_ && windowHandle()) {
+        screenWatched_ = true;
+        connect(windowHandle(), &QWindow::screenChanged, this, [this] { applyPictures(); });
+    }
 }
 
 void frmNote::OnUnload() {

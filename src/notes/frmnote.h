@@ -97,6 +97,9 @@ class frmNote : public platform::Form {
     void autosave();
     void labelClicked();
     void applyUserSizeLimits();
+    // The '?' and the pointers, drawn for this screen's device pixel ratio.
+    void applyPictures();
+    bool screenWatched_ = false;
     void rollUpSteps();
     void unrollSteps();
     void resizeUnrolled();

@@ -1,4 +1,6 @@
-// Pictures drawn by the program itself, shared by every note.
+// Pictures drawn by the program itself, shared by every note. Each is drawn
+// for a device pixel ratio, so it is sharp on a scaled screen rather than
+// blown up from its 1:1 pixels.
 #pragma once
 
 #include <QCursor>
@@ -6,9 +8,9 @@
 
 namespace tb {
 // 16 × 16: a yellow question mark outlined in black on the note's yellow.
-const QPixmap& questionMarkPicture();
+QPixmap questionMarkPicture(qreal dpr = 1);
 // 32 × 32 four-headed arrow, navy outlined in white, hot spot at the crossing.
-const QCursor& moveCursor();
+QCursor moveCursor(qreal dpr = 1);
 // 32 × 32 hand with a raised index finger, hot spot at the finger tip.
-const QCursor& handCursor();
+QCursor handCursor(qreal dpr = 1);
 } // namespace tb
