@@ -13,7 +13,7 @@ packages=(g++ cmake ninja-build qt6-base-dev xvfb openbox tint2 xdotool x11-util
 if [ "${1:-}" = --tests ]; then
   packages+=(xfce4-session xfwm4 xfce4-panel xfdesktop4 dbus-x11 xfconf xfce4-settings
              at-spi2-core python3-pyatspi gir1.2-atspi-2.0 xserver-xephyr
-             fonts-noto-color-emoji lintian)
+             fonts-noto-color-emoji fontconfig lintian)
 fi
 missing=()
 for p in "${packages[@]}"; do

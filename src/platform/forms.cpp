@@ -7,6 +7,7 @@
 #include <QWindow>
 #include <cmath>
 
+#include "platform/emoji.h"
 #include "platform/onerror.h"
 #include "platform/system.h"
 #include "platform/user32.h"
@@ -252,6 +253,7 @@ TextBox::TextBox(QWidget* parent) : QPlainTextEdit(parent), Placed(this) {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     document()->setDocumentMargin(1);
     viewport()->setMouseTracking(true);
+    showEmojiInColour(document());
 }
 
 bool TextBox::viewportEvent(QEvent* e) {
