@@ -96,6 +96,17 @@ inline std::unique_ptr<tb::platform::Form> keepProgramAlive() {
     return form;
 }
 
+// Rolled up and down again, the note stays where it is shown (a note shown
+// in reach must not go back to its own place off the screens).
+inline void checkRollKeepsPlace(tb::frmNote* note) {
+    const QPoint shown = note->pos();
+    for (int roll = 0; roll < 2; ++roll) {
+        note->Toggle();
+        settle();
+        QCOMPARE(note->pos(), shown);
+    }
+}
+
 // The note's controls stand where the layout rules put them for its present
 // size and font. The grip may stand where a roll put it or where the next
 // resize did.

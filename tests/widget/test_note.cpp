@@ -206,13 +206,8 @@ class TestNote : public QObject, public tbtest::NotesFolder<> {
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         QVERIFY2(screen.contains(note->geometry()),
                  qPrintable(QStringLiteral("%1 %2").arg(note->x()).arg(note->y())));
-        const QPoint shown = note->pos();
-        note->Toggle();
-        settle();
-        QCOMPARE(note->pos(), shown);
-        note->Toggle();
-        settle();
-        QCOMPARE(note->pos(), shown);
+        tbtest::checkRollKeepsPlace(note);
+        if (QTest::currentTestFailed()) return;
         QCOMPARE(note->remembered().noteLeft, 28800);
         QCOMPARE(note->remembered().noteTop, 16200);
         QCOMPARE(unloadAndRead(note), file);

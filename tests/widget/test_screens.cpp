@@ -63,13 +63,8 @@ class TestScreens : public QObject, public tbtest::NotesFolder<> {
         QVERIFY(note);
         QCOMPARE(note->size(), QSize(204, 167));
         QCOMPARE(note->pos(), shown);
-        // Rolled up and down where it shows, not thrown back to its own place.
-        note->Toggle();
-        settle();
-        QCOMPARE(note->pos(), shown);
-        note->Toggle();
-        settle();
-        QCOMPARE(note->pos(), shown);
+        tbtest::checkRollKeepsPlace(note);
+        if (QTest::currentTestFailed()) return;
         QCOMPARE(unloadAndRead(note), file);
     }
 
