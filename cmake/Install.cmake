@@ -16,6 +16,15 @@ if(NOT (UNIX AND NOT APPLE))
   return()
 endif()
 
+# A stripped program (`cmake --install --strip`, and the package) loses what
+# Debian's dh_strip also takes out: the compilers' names (.comment) and .note.
+if(CMAKE_STRIP)
+  install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+  execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                  \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/tackbloom\")
+endif()")
+endif()
+
 # The icon files are rendered from the program's own drawing at build time.
 add_executable(tackbloom_icons tools/render_icons.cpp)
 target_link_libraries(tackbloom_icons PRIVATE tackbloom_tray)
@@ -40,6 +49,39 @@ foreach(size IN LISTS TACKBLOOM_ICON_SIZES)
   install(FILES ${TACKBLOOM_ICON_DIR}/${size}x${size}/apps/tackbloom.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
+
+# What Debian asks of every package: the copyright (machine-readable, with
+# the licence's terms from LICENSE), the changelog and the manual page, the
+# last two compressed as Debian does (gzip -9n: no name or time stored, so
+# the same sources make the same bytes).
+find_program(TACKBLOOM_GZIP gzip REQUIRED)
+set(TACKBLOOM_DOC_DIR ${CMAKE_BINARY_DIR}/doc)
+set(tb_doc_files ${TACKBLOOM_DOC_DIR}/copyright ${TACKBLOOM_DOC_DIR}/changelog.gz
+                 ${TACKBLOOM_DOC_DIR}/tackbloom.1.gz)
+add_custom_command(
+  OUTPUT ${TACKBLOOM_DOC_DIR}/copyright
+  COMMAND ${CMAKE_COMMAND} -DHEADER=${CMAKE_SOURCE_DIR}/packaging/copyright
+          -DLICENSE=${CMAKE_SOURCE_DIR}/LICENSE -DOUTPUT=${TACKBLOOM_DOC_DIR}/copyright
+          -P ${CMAKE_SOURCE_DIR}/cmake/DebianCopyright.cmake
+  DEPENDS packaging/copyright LICENSE cmake/DebianCopyright.cmake
+  COMMENT "Writing the package's copyright file"
+  VERBATIM)
+foreach(doc changelog tackbloom.1)
+  add_custom_command(
+    OUTPUT ${TACKBLOOM_DOC_DIR}/${doc}.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/packaging/${doc} ${TACKBLOOM_DOC_DIR}/${doc}
+    COMMAND ${TACKBLOOM_GZIP} -9nf ${TACKBLOOM_DOC_DIR}/${doc}
+    DEPENDS packaging/${doc}
+    COMMENT "Compressing packaging/${doc}"
+    VERBATIM)
+endforeach()
+add_custom_target(tackbloom_doc_files ALL DEPENDS ${tb_doc_files})
+
+# share/doc/tackbloom, whatever the project's name (CMAKE_INSTALL_DOCDIR
+# would say Tackbloom).
+install(FILES ${TACKBLOOM_DOC_DIR}/copyright ${TACKBLOOM_DOC_DIR}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tackbloom)
+install(FILES ${TACKBLOOM_DOC_DIR}/tackbloom.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # ---------------------------------------------------------------------------
 # The Debian package
@@ -76,8 +118,19 @@ else()
        libc6 libstdc++6 libgcc-s1 libxcb1)
 endif()
 list(JOIN CPACK_DEBIAN_PACKAGE_DEPENDS ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
-# The size grip draws its dots with the Marlett font when it is there.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-wine)
+# The size grip draws its dots with the Marlett font when it is there, and
+# emoji in a note's text show in colour with a colour emoji font.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine, fonts-noto-color-emoji")
+
+# The package's version is the project's; the changelog's latest entry must
+# name it (tests/install/deb.sh checks the package it makes).
+file(STRINGS ${CMAKE_SOURCE_DIR}/packaging/changelog tb_changelog_top LIMIT_COUNT 1)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS packaging/changelog)
+string(REGEX MATCH "^tackbloom \\(([^)]*)\\)" tb_changelog_top "${tb_changelog_top}")
+if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
+  message(WARNING "packaging/changelog's latest entry is for version '${CMAKE_MATCH_1}', "
+                  "the package's is ${PROJECT_VERSION}")
+endif()
 
 include(CPack)
 
@@ -85,7 +138,7 @@ include(CPack)
 add_custom_target(deb
   COMMAND ${CMAKE_CPACK_COMMAND} -G DEB --config ${CMAKE_BINARY_DIR}/CPackConfig.cmake
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-  DEPENDS tackbloom tackbloom_icon_files
+  DEPENDS tackbloom tackbloom_icon_files tackbloom_doc_files
   COMMENT "Building the Debian package"
   VERBATIM)
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # `cmake --install` into a fresh prefix (its name has a space) lays out the
-# program, its menu entry and its icons, and nothing else.
+# program, its menu entry, its icons, its copyright and changelog and its
+# manual page, and nothing else.
 #   layout.sh BUILD_DIR [CMAKE]
 set -uo pipefail
 # shellcheck source=common.sh
@@ -19,7 +20,10 @@ if ! "$cmake" --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1; th
 fi
 
 expected="bin/tackbloom
-share/applications/tackbloom.desktop"
+share/applications/tackbloom.desktop
+share/doc/tackbloom/changelog.gz
+share/doc/tackbloom/copyright
+share/man/man1/tackbloom.1.gz"
 for size in "${install_icon_sizes[@]}"; do
     expected+=$'\n'"share/icons/hicolor/${size}x$size/apps/tackbloom.png"
 done
