@@ -16,6 +16,7 @@
 #include "notes/notehost.h"
 #include "notes/notepictures.h"
 #include "notes/shangle.h"
+#include "platform/accessible.h"
 #include "platform/desktop.h"
 #include "platform/onerror.h"
 #include "platform/system.h"
@@ -91,6 +92,8 @@ frmNote::frmNote(NoteHost& host) : platform::Form(Qt::Tool | Qt::FramelessWindow
     Shangle1->Move(2640, 2160, 240, 240);
     Shangle1->setToolTip(QStringLiteral("drag to resize form"));
     Shangle1->setAccessibleName(Shangle1->toolTip());
+    // A window to assistive technology, named by its first line.
+    platform::setAccessibleRole(this, QAccessible::Window);
 
     // Design client area; its place is always set by Load.
     Move(0, 0, 3060, 2505);

@@ -4,7 +4,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "platform/accessible.h"
 #include "platform/fonts.h"
 #include "platform/onerror.h"
 #include "platform/system.h"
@@ -18,7 +17,6 @@ Shangle::Shangle(QWidget* parent) : QWidget(parent), Placed(this) {
     pal.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0xC0));
     setPalette(pal);
     setCursor(Qt::SizeFDiagCursor);
-    platform::setAccessibleRole(this, QAccessible::Grip);
 }
 
 void Shangle::paintEvent(QPaintEvent*) {

@@ -13,11 +13,17 @@ namespace {
 
 constexpr const char* kRole = "tbAccessibleRole";
 
-// A clickable picture or label, or a widget with a role of its own.
+// A picture or a label of the forms layer, or a widget with a role of its
+// own. Whether a picture or label can be clicked is asked each time: the
+// toolkit may describe a control (when its caption is set) before its
+// click handler is given.
 class ControlAccessible : public QAccessibleWidget {
   public:
-    ControlAccessible(QWidget* w, QAccessible::Role role, std::function<void()>* click)
-        : QAccessibleWidget(w, role), click_(click) {}
+    ControlAccessible(QWidget* w, QAccessible::Role plain, QAccessible::Role clickable,
+                      std::function<void()>* click)
+        : QAccessibleWidget(w, plain), plain_(plain), clickable_(clickable), click_(click) {}
+
+    QAccessible::Role role() const override { return canClick() ? clickable_ : plain_; }
 
     QString text(QAccessible::Text t) const override {
         QString s = QAccessibleWidget::text(t);
@@ -28,12 +34,12 @@ class ControlAccessible : public QAccessibleWidget {
 
     QStringList actionNames() const override {
         QStringList names = QAccessibleWidget::actionNames();
-        if (click_ && *click_) names.prepend(pressAction());
+        if (canClick()) names.prepend(pressAction());
         return names;
     }
 
     void doAction(const QString& name) override {
-        if (name != pressAction() || !click_ || !*click_) {
+        if (name != pressAction() || !canClick()) {
             QAccessibleWidget::doAction(name);
             return;
         }
@@ -47,19 +53,23 @@ class ControlAccessible : public QAccessibleWidget {
     }
 
   private:
+    bool canClick() const { return click_ && *click_; }
+    QAccessible::Role plain_, clickable_;
     std::function<void()>* click_; // a member of the widget: lives as long
 };
 
 QAccessibleInterface* controlFactory(const QString&, QObject* object) {
     if (!object || !object->isWidgetType()) return nullptr;
     auto* w = static_cast<QWidget*>(object);
-    if (auto* image = dynamic_cast<Image*>(w); image && image->onClick)
-        return new ControlAccessible(w, QAccessible::Button, &image->onClick);
-    if (auto* label = dynamic_cast<Label*>(w); label && label->onClick)
-        return new ControlAccessible(w, QAccessible::Link, &label->onClick);
+    if (auto* image = dynamic_cast<Image*>(w))
+        return new ControlAccessible(w, QAccessible::Graphic, QAccessible::Button, &image->onClick);
+    if (auto* label = dynamic_cast<Label*>(w))
+        return new ControlAccessible(w, QAccessible::StaticText, QAccessible::Link, &label->onClick);
     const QVariant role = w->property(kRole);
-    if (role.isValid())
-        return new ControlAccessible(w, static_cast<QAccessible::Role>(role.toInt()), nullptr);
+    if (role.isValid()) {
+        const auto r = static_cast<QAccessible::Role>(role.toInt());
+        return new ControlAccessible(w, r, r, nullptr);
+    }
     return nullptr;
 }
 

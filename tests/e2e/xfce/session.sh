@@ -181,6 +181,67 @@ xfce_tb_start() {
     tb_start "$@"
 }
 
+# ---------------------------------------------------------------------------
+# The program's tray icon as the panel sees it
+
+# Prints the running program's item as the watcher lists it ("NAME/PATH").
+xfce_our_item() {
+    local items item name pid
+    items="$(xfce_property org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
+        org.kde.StatusNotifierWatcher RegisteredStatusNotifierItems)" || return 1
+    for item in $(grep -o "'[^']*'" <<<"$items" | tr -d "'"); do
+        name=${item%%/*}
+        pid="$(xfce_gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+            --method org.freedesktop.DBus.GetConnectionUnixProcessID "$name" 2>/dev/null |
+            grep -o '[0-9]\+' | tail -n 1)"
+        [ "$pid" = "$tb_pid" ] && { echo "$item"; return 0; }
+    done
+    return 1
+}
+
+# Waits for the program's icon to register with the watcher and finds the
+# menu it exports; sets xfce_item_service and xfce_menu_path, or aborts.
+xfce_find_tray_menu() {
+    local item path menu
+    _desktop_poll 20 xfce_our_item >/dev/null ||
+        e2e_abort "the icon did not register with org.kde.StatusNotifierWatcher"
+    item="$(xfce_our_item)"
+    xfce_item_service=${item%%/*}
+    path=/${item#*/}
+    [ "$path" = "/$item" ] && path=/StatusNotifierItem
+    menu="$(xfce_property "$xfce_item_service" "$path" org.kde.StatusNotifierItem Menu)"
+    xfce_menu_path="$(grep -o "objectpath '[^']*'" <<<"$menu" | cut -d"'" -f2)"
+    [ -n "$xfce_menu_path" ] && [ "$xfce_menu_path" != /NO_DBUSMENU ] ||
+        e2e_abort "the item exports no menu for the panel (Menu is $menu)"
+}
+
+# The exported menu's items as "ID LABEL", a separator as "ID -", in order.
+xfce_menu_items() {
+    xfce_gdbus call --session --dest "$xfce_item_service" --object-path "$xfce_menu_path" \
+        --method com.canonical.dbusmenu.GetLayout -- 0 -1 '[]' |
+        perl -ne 'while (/<\((\d+), \{([^}]*)\}, (?:\@av )?\[\]\)>/g) {
+            my ($id, $p) = ($1, $2);
+            next if $p =~ /'\''visible'\'': <false>/;
+            if ($p =~ /'\''type'\'': <'\''separator'\''>/) { print "$id -\n" }
+            elsif ($p =~ /'\''label'\'': <'\''([^'\'']*)'\''>/) { print "$id $1\n" }
+        }'
+}
+
+# The id of the item labelled LABEL in a listing of xfce_menu_items.
+#   xfce_menu_id LISTING LABEL
+xfce_menu_id() { awk -v want="$2" '{ id = $1; $1 = ""; if (substr($0, 2) == want) print id }' <<<"$1"; }
+
+# Chooses an item as the panel does when it is clicked.
+#   xfce_menu_click ID
+xfce_menu_click() {
+    [ -n "$1" ] || { e2e_fail "no such item in the exported menu"; return 1; }
+    xfce_gdbus call --session --dest "$xfce_item_service" --object-path "$xfce_menu_path" \
+        --method com.canonical.dbusmenu.Event "$1" clicked '<int32 0>' 0 >/dev/null ||
+        e2e_fail "the menu refused the click on item $1"
+}
+
+# ---------------------------------------------------------------------------
+
 # Ends the session as a user does from the logout dialog, the session saved
 # for the next login (--fast would not save it), and waits for it to end.
 xfce_logout() {

@@ -19,58 +19,17 @@ notes="$app/Notes"
 xfce_tb_start "$app"
 tb_windows_when_steady 1 30 || e2e_fail "expected the welcome note's window: $tb_seen"
 
-# -- The icon: a StatusNotifierItem of the program's own connection.
-# Prints the program's item as the watcher lists it ("NAME/PATH").
-our_item() {
-    local items item name pid
-    items="$(xfce_property org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
-        org.kde.StatusNotifierWatcher RegisteredStatusNotifierItems)" || return 1
-    for item in $(grep -o "'[^']*'" <<<"$items" | tr -d "'"); do
-        name=${item%%/*}
-        pid="$(xfce_gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
-            --method org.freedesktop.DBus.GetConnectionUnixProcessID "$name" 2>/dev/null |
-            grep -o '[0-9]\+' | tail -n 1)"
-        [ "$pid" = "$tb_pid" ] && { echo "$item"; return 0; }
-    done
-    return 1
-}
-_desktop_poll 20 our_item >/dev/null || e2e_abort "the icon did not register with org.kde.StatusNotifierWatcher"
-item="$(our_item)"
-service=${item%%/*}
-path=/${item#*/}
-[ "$path" = "/$item" ] && path=/StatusNotifierItem
-
-menu="$(xfce_property "$service" "$path" org.kde.StatusNotifierItem Menu)"
-menu_path="$(grep -o "objectpath '[^']*'" <<<"$menu" | cut -d"'" -f2)"
-[ -n "$menu_path" ] && [ "$menu_path" != /NO_DBUSMENU ] ||
-    e2e_abort "the item exports no menu for the panel (Menu is $menu)"
-
-# The menu's items as "ID LABEL", a separator as "ID -", in order.
-menu_items() {
-    xfce_gdbus call --session --dest "$service" --object-path "$menu_path" \
-        --method com.canonical.dbusmenu.GetLayout -- 0 -1 '[]' |
-        perl -ne 'while (/<\((\d+), \{([^}]*)\}, (?:\@av )?\[\]\)>/g) {
-            my ($id, $p) = ($1, $2);
-            next if $p =~ /'\''visible'\'': <false>/;
-            if ($p =~ /'\''type'\'': <'\''separator'\''>/) { print "$id -\n" }
-            elsif ($p =~ /'\''label'\'': <'\''([^'\'']*)'\''>/) { print "$id $1\n" }
-        }'
-}
-layout="$(menu_items)"
+# -- The icon: a StatusNotifierItem of the program's own connection, with the
+# tray menu exported.
+xfce_find_tray_menu
+layout="$(xfce_menu_items)"
 # The mnemonic is an underscore on the bus.
 e2e_check_eq "the exported tray menu" "_Roll Up/Down Notes|_Show/Hide Notes|_Add Note|-|_Exit" \
     "$(cut -d' ' -f2- <<<"$layout" | paste -sd'|')"
-id_of() { awk -v want="$1" '{ id = $1; $1 = ""; if (substr($0, 2) == want) print id }' <<<"$layout"; }
-add_id="$(id_of _Add\ Note)"
-showhide_id="$(id_of _Show/Hide\ Notes)"
-exit_id="$(id_of _Exit)"
-
-# Chooses an item as the panel does when it is clicked.
-choose() {
-    xfce_gdbus call --session --dest "$service" --object-path "$menu_path" \
-        --method com.canonical.dbusmenu.Event "$1" clicked '<int32 0>' 0 >/dev/null ||
-        e2e_fail "the menu refused the click on item $1"
-}
+add_id="$(xfce_menu_id "$layout" _Add\ Note)"
+showhide_id="$(xfce_menu_id "$layout" _Show/Hide\ Notes)"
+exit_id="$(xfce_menu_id "$layout" _Exit)"
+choose() { xfce_menu_click "$1"; }
 
 # -- "Add Note": a second note window; its file is there once it is saved.
 e2e_note "Add Note through the exported menu"
@@ -101,7 +60,7 @@ e2e_note "Exit through the exported menu"
 [ -n "$exit_id" ] && choose "$exit_id"
 tb_wait_exit 10 "Exit from the exported menu"
 _desktop_poll 10 eval '! xfce_property org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
-    org.kde.StatusNotifierWatcher RegisteredStatusNotifierItems | grep -qF "$service"' ||
+    org.kde.StatusNotifierWatcher RegisteredStatusNotifierItems | grep -qF "$xfce_item_service"' ||
     e2e_fail "the icon is still registered after Exit"
 saved=()
 for f in "$notes"/*.txt; do [ -e "$f" ] && saved+=("${f##*/}"); done
