@@ -114,7 +114,7 @@ else()
   message(STATUS "dpkg-shlibdeps or file not found: the .deb names its dependencies by hand")
   list(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS
        "libqt6core6 (>= 6.4)" "libqt6gui6 (>= 6.4)" "libqt6widgets6 (>= 6.4)"
-       "libqt6network6 (>= 6.4)"
+       "libqt6network6 (>= 6.4)" "libqt6dbus6 (>= 6.4)"
        libc6 libstdc++6 libgcc-s1 libxcb1)
 endif()
 list(JOIN CPACK_DEBIAN_PACKAGE_DEPENDS ", " CPACK_DEBIAN_PACKAGE_DEPENDS)

@@ -44,6 +44,9 @@ void frmMain::MakeTray() {
     step([&] { IconEvent = std::make_unique<SysTray>(hwndOf(this), this); });
     step([&] { IconEvent->SetTrayIcon(icon); });
     step([&] { IconEvent->SetFormhWnd(static_cast<std::int32_t>(hwndOf(this))); });
+    // Before the icon goes up: a host that draws the menu itself asks for it
+    // when it meets the icon.
+    step([&] { IconEvent->SetTrayMenu(trayMenu); });
     step([&] { IconEvent->SetInTray(true); });
     step([&] {
         // Without a tray the program would be invisible: say so, once.

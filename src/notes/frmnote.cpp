@@ -7,6 +7,8 @@
 #include <QFont>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QRegularExpression>
+#include <QTextBlock>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include "notes/notehost.h"
 #include "notes/notepictures.h"
 #include "notes/shangle.h"
+#include "platform/accessible.h"
 #include "platform/desktop.h"
 #include "platform/onerror.h"
 #include "platform/system.h"
@@ -67,6 +70,7 @@ frmNote::frmNote(NoteHost& host) : platform::Form(Qt::Tool | Qt::FramelessWindow
     Image1 = new platform::Image(this);
     Image1->Move(0, 0, 240, 240);
     Image1->onClick = [this] { host_.noteMenuRequested(*this); };
+    Image1->setAccessibleName(QStringLiteral("Note menu"));
 
     Label1 = new platform::Label(this);
     Label1->setFont(designFont(8.25, true));
@@ -85,6 +89,9 @@ frmNote::frmNote(NoteHost& host) : platform::Form(Qt::Tool | Qt::FramelessWindow
     Shangle1 = new Shangle(this);
     Shangle1->Move(2640, 2160, 240, 240);
     Shangle1->setToolTip(QStringLiteral("drag to resize form"));
+    Shangle1->setAccessibleName(Shangle1->toolTip());
+    // A window to assistive technology, named by its first line.
+    platform::setAccessibleRole(this, QAccessible::Window);
 
     // Design client area; its place is always set by Load.
     Move(0, 0, 3060, 2505);
@@ -92,13 +99,18 @@ frmNote::frmNote(NoteHost& host) : platform::Form(Qt::Tool | Qt::FramelessWindow
     // toolkit's default size, and the window system would later report that
     // size back as if the note had been resized.
     platform::desktop::keepOutOfTaskbar(this);
+    platform::desktop::keepOnEveryWorkspace(this);
 
     // A note that ends without an orderly shutdown keeps what was typed.
     autosave_ = new QTimer(this);
     autosave_->setSingleShot(true);
     autosave_->setInterval(2000);
     connect(autosave_, &QTimer::timeout, this, [this] { autosave(); });
-    connect(txtNote, &QPlainTextEdit::textChanged, this, [this] { noteChanged(); });
+    connect(txtNote, &QPlainTextEdit::textChanged, this, [this] {
+        noteChanged();
+        nameForAccessibility();
+    });
+    nameForAccessibility();
 
     // The note's commands from the keyboard: the context menu (right button,
     // Menu key, Shift+F10) after the editing commands, and Ctrl+N.
@@ -291,6 +303,26 @@ void frmNote::saveAsConflictCopy(const std::string& bytes) {
         store::saveOver(host_.notesFolder() + u'/' + conflict, std::nullopt, bytes);
     if (r.kind != store::SaveOutcome::Saved) throw platform::RuntimeError(platform::ErrPathAccess);
     becomeConflictCopy(conflict, bytes);
+}
+
+QString noteAccessibleName(const QString& text) {
+    // The first line, as far as a screen reader should read it out.
+    constexpr int kMost = 80;
+    static const QRegularExpression lineEnd(QStringLiteral("[\\r\\n\\x{2028}\\x{2029}]"));
+    QString line = text.section(lineEnd, 0, 0).simplified();
+    if (line.size() > kMost) {
+        int cut = kMost;
+        if (line.at(cut - 1).isHighSurrogate()) --cut; // never half a character
+        line = line.left(cut) + QChar(0x2026);
+    }
+    return line.isEmpty() ? QStringLiteral("Note") : QStringLiteral("Note: ") + line;
+}
+
+void frmNote::nameForAccessibility() {
+    // Not the window title: a note has no caption, and a window manager
+    // would show the title in its lists.
+    const QString name = noteAccessibleName(txtNote->document()->firstBlock().text());
+    if (name != accessibleName()) setAccessibleName(name);
 }
 
 void frmNote::noteChanged() {

@@ -100,6 +100,7 @@ class frmNote : public platform::Form {
     // The '?' and the pointers, drawn for this screen's device pixel ratio.
     void applyPictures();
     bool screenWatched_ = false;
+    void nameForAccessibility();
     void rollUpSteps();
     void unrollSteps();
     void resizeUnrolled();
@@ -144,5 +145,9 @@ class frmNote : public platform::Form {
     std::int32_t shownLeft() const { return shownAt_ ? shownAt_->first : noteLeft; }
     std::int32_t shownTop() const { return shownAt_ ? shownAt_->second : noteTop; }
 };
+
+// What assistive technology calls a note with this text: "Note: " and its
+// first line, cut to 80 characters; "Note" when that line is blank.
+QString noteAccessibleName(const QString& text);
 
 } // namespace tb

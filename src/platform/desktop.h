@@ -12,7 +12,13 @@ namespace tb::platform::desktop {
 // events say it. Nothing where it cannot be asked.
 std::optional<unsigned> mouseButtons();
 
-// Keeps a window out of the taskbar and the pager. Call before it is shown.
+// Keeps a window out of the taskbar and the pager. Call before it is shown;
+// it holds for every showing after.
 void keepOutOfTaskbar(QWidget* window);
+
+// Shows a window on every workspace (sticky), under any window manager that
+// follows the EWMH. Call before it is shown; it holds for every showing
+// after.
+void keepOnEveryWorkspace(QWidget* window);
 
 } // namespace tb::platform::desktop

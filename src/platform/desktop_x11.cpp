@@ -1,7 +1,10 @@
 #include "platform/desktop.h"
 
+#include <QEvent>
 #include <QGuiApplication>
+#include <QVariant>
 #include <QWidget>
+#include <vector>
 
 #ifdef TB_HAVE_XCB
 #include <cstdlib>
@@ -45,17 +48,74 @@ std::optional<unsigned> mouseButtons() {
     return buttons;
 }
 
-void keepOutOfTaskbar(QWidget* window) {
+namespace {
+
+// What a window asks of the window manager each time it is mapped, as
+// dynamic properties of the widget.
+constexpr const char* kSkipTaskbar = "tbSkipTaskbar";
+constexpr const char* kSticky = "tbSticky";
+
+void writeStates(QWidget* window) {
     xcb_connection_t* c = connection();
     if (!c) return;
-    // Qt keeps state atoms it finds on the window when it maps it.
     const xcb_window_t id = static_cast<xcb_window_t>(window->winId());
     // Asked once: each question is a round trip to the X server.
-    static const xcb_atom_t states[] = {atom(c, "_NET_WM_STATE_SKIP_TASKBAR"),
-                                        atom(c, "_NET_WM_STATE_SKIP_PAGER")};
     static const xcb_atom_t netWmState = atom(c, "_NET_WM_STATE");
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, netWmState, XCB_ATOM_ATOM, 32, 2, states);
+    static const xcb_atom_t netWmDesktop = atom(c, "_NET_WM_DESKTOP");
+    static const xcb_atom_t skipTaskbar = atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
+    static const xcb_atom_t skipPager = atom(c, "_NET_WM_STATE_SKIP_PAGER");
+    static const xcb_atom_t sticky = atom(c, "_NET_WM_STATE_STICKY");
+    std::vector<xcb_atom_t> states;
+    if (window->property(kSkipTaskbar).toBool()) {
+        states.push_back(skipTaskbar);
+        states.push_back(skipPager);
+    }
+    const bool everyWorkspace = window->property(kSticky).toBool();
+    if (everyWorkspace) states.push_back(sticky);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, netWmState, XCB_ATOM_ATOM, 32,
+                        static_cast<uint32_t>(states.size()), states.data());
+    if (everyWorkspace) {
+        const uint32_t all = 0xFFFFFFFF; // every desktop
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, netWmDesktop, XCB_ATOM_CARDINAL, 32,
+                            1, &all);
+    }
     xcb_flush(c);
+}
+
+// A window manager forgets a window's _NET_WM_STATE and _NET_WM_DESKTOP when
+// the window is withdrawn (hidden), and reads them again when it is mapped:
+// they are written before every map. The widget's show event comes just
+// before the toolkit maps the window, and Qt keeps state atoms it finds on
+// the window when it adds its own.
+class StatesBeforeMap : public QObject {
+  protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(watched);
+            if (w->isWindow()) writeStates(w);
+        }
+        return false;
+    }
+};
+
+void askBeforeEveryMap(QWidget* window, const char* what) {
+    static auto* filter = new StatesBeforeMap; // outlives every window
+    window->setProperty(what, true);
+    window->removeEventFilter(filter); // installed once per window
+    window->installEventFilter(filter);
+    // Also makes the native window now, as the callers expect; one shown
+    // already gets it at its next showing.
+    if (!window->isVisible()) writeStates(window);
+}
+
+} // namespace
+
+void keepOutOfTaskbar(QWidget* window) {
+    askBeforeEveryMap(window, kSkipTaskbar);
+}
+
+void keepOnEveryWorkspace(QWidget* window) {
+    askBeforeEveryMap(window, kSticky);
 }
 
 #else
@@ -64,6 +124,7 @@ std::optional<unsigned> mouseButtons() {
     return std::nullopt;
 }
 void keepOutOfTaskbar(QWidget*) {}
+void keepOnEveryWorkspace(QWidget*) {}
 
 #endif
 

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "platform/emoji.h"
+#include "platform/accessible.h"
 #include "platform/onerror.h"
 #include "platform/system.h"
 #include "platform/user32.h"
@@ -300,9 +301,16 @@ void TextBox::SetBackColor(QColor c) {
     setPalette(pal);
 }
 
+// ---- Image ---------------------------------------------------------------
+
+Image::Image(QWidget* parent) : QLabel(parent), Placed(this) {
+    describeControlsForAccessibility(); // a picture that can be clicked is a button
+}
+
 // ---- Label ---------------------------------------------------------------
 
 Label::Label(QWidget* parent) : QLabel(parent), Placed(this) {
+    describeControlsForAccessibility(); // a label that can be clicked is a link
     setWordWrap(false);
     setTextFormat(Qt::PlainText);
     setMouseTracking(true);

@@ -181,7 +181,7 @@ class Label : public QLabel, public Placed {
 // A picture.
 class Image : public QLabel, public Placed {
   public:
-    explicit Image(QWidget* parent) : QLabel(parent), Placed(this) {}
+    explicit Image(QWidget* parent);
     std::function<void()> onClick;
 
   protected:

@@ -1,6 +1,8 @@
 #include "platform/shell32.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QMenu>
 #include <QSystemTrayIcon>
 #include <map>
 #include <utility>
@@ -17,8 +19,11 @@ std::map<HICON, QIcon>& icons() {
 }
 
 struct TrayEntry {
+    // Before the icon, so the icon goes first.
+    std::unique_ptr<QMenu> hostMenu;
     std::unique_ptr<QSystemTrayIcon> icon;
     UINT callback = 0;
+    bool statusNotifierItem = false;
 };
 
 std::map<std::pair<HWND, std::uint32_t>, TrayEntry>& trayIcons() {
@@ -46,6 +51,53 @@ UINT mouseMessageFor(QSystemTrayIcon::ActivationReason reason) {
     default:
         return 0;
     }
+}
+
+using IconKey = std::pair<HWND, std::uint32_t>;
+
+// The menus given for icons, kept across NIM_DELETE and NIM_ADD.
+std::map<IconKey, HMENU>& hostMenus() {
+    static auto* m = new std::map<IconKey, HMENU>;
+    return *m;
+}
+
+// Qt decides once per process, at its first tray icon, whether its icons
+// are StatusNotifierItems (a host was registered on the session bus then)
+// or XEmbed icons, and nothing tells which it chose. A StatusNotifierItem
+// gets a bus connection of its own, named after the item as the
+// StatusNotifierItem protocol names items (org.kde.StatusNotifierItem-PID-N,
+// N counting Qt's tray icons), with the item at /StatusNotifierItem; an
+// XEmbed icon has none. Looked up by name, without bus traffic.
+bool madeStatusNotifierItem() {
+    const QString prefix =
+        QStringLiteral("org.kde.StatusNotifierItem-%1-").arg(QCoreApplication::applicationPid());
+    // Qt counts every icon it makes, also the ones it makes only to ask
+    // whether there is a tray; a few hundred covers any run of this program.
+    for (int n = 1; n <= 512; ++n) {
+        const QDBusConnection bus(prefix + QString::number(n));
+        if (bus.isConnected() && bus.objectRegisteredAt(QStringLiteral("/StatusNotifierItem")))
+            return true;
+    }
+    return false;
+}
+
+// The host shows the menu itself, and asks for it when it meets the item:
+// it must be in place before the event loop answers the host.
+void giveHostMenu(TrayEntry& e, HMENU menu, HWND owner) {
+    if (!e.statusNotifierItem) return;
+    e.icon->setContextMenu(nullptr);
+    e.hostMenu.reset();
+    if (!menu) return;
+    auto m = std::make_unique<QMenu>();
+    m->setObjectName(QStringLiteral("trayHostMenu"));
+    if (!fillMenu(*m, menu)) return;
+    // Posted like a popup menu's choice: the host's call returns before the
+    // command runs, and Exit may end the icon and this menu with it.
+    QObject::connect(m.get(), &QMenu::triggered, qApp, [owner](QAction* a) {
+        PostMessageA(owner, WM_COMMAND, a->data().toUInt(), 0);
+    });
+    e.icon->setContextMenu(m.get());
+    e.hostMenu = std::move(m);
 }
 
 void apply(TrayEntry& e, const NOTIFYICONDATAA& d) {
@@ -89,6 +141,22 @@ void setNotifyIconHook(NotifyIconHook h) {
     hook() = std::move(h);
 }
 
+bool SetNotifyIconMenu(HWND hWnd, std::uint32_t uID, HMENU menu) {
+    const IconKey key(hWnd, uID);
+    if (menu)
+        hostMenus()[key] = menu;
+    else
+        hostMenus().erase(key);
+    auto it = trayIcons().find(key);
+    if (it != trayIcons().end()) giveHostMenu(it->second, menu, hWnd);
+    return true;
+}
+
+bool notifyIconIsStatusNotifierItem(HWND hWnd, std::uint32_t uID) {
+    auto it = trayIcons().find(IconKey(hWnd, uID));
+    return it != trayIcons().end() && it->second.statusNotifierItem;
+}
+
 bool Shell_NotifyIconA(std::uint32_t message, const NOTIFYICONDATAA* data) {
     if (!data || data->cbSize != sizeof(NOTIFYICONDATAA)) return false;
     if (hook())
@@ -114,6 +182,9 @@ bool Shell_NotifyIconA(std::uint32_t message, const NOTIFYICONDATAA* data) {
                                           static_cast<LPARAM>(mouse));
                          });
         e.icon->show();
+        e.statusNotifierItem = madeStatusNotifierItem();
+        if (auto menu = hostMenus().find(key); menu != hostMenus().end())
+            giveHostMenu(e, menu->second, owner);
         return true;
     }
     case NIM_MODIFY:

@@ -40,6 +40,16 @@ static_assert(sizeof(NOTIFYICONDATAA) == 88);
 // wParam and the mouse message in lParam.
 bool Shell_NotifyIconA(std::uint32_t message, const NOTIFYICONDATAA* data);
 
+// Gives the icon (hWnd, uID) `menu` as the menu its tray host shows itself,
+// where the host draws its icons' menus: a StatusNotifierItem host, which
+// shows an icon's exported menu on a right click and would otherwise show
+// only its own. Its commands come back to hWnd as WM_COMMAND with the
+// item's id, as from TrackPopupMenu. An XEmbed tray leaves menus to the
+// program, which pops its own; there nothing changes. The menu is taken as
+// it is when the icon is added (or now, for an icon already up); 0 takes
+// it away.
+bool SetNotifyIconMenu(HWND hWnd, std::uint32_t uID, HMENU menu);
+
 // Lets a test see every record handed to the tray, before the tray acts on
 // it; the hook's answer replaces the tray's when it returns a value.
 using NotifyIconHook = std::function<std::optional<bool>(std::uint32_t, const NOTIFYICONDATAA&)>;
@@ -51,6 +61,11 @@ bool desktopHasTray();
 // The desktop's icons Shell_NotifyIconA has put up, in no order: what the
 // desktop shows and what its clicks come from.
 std::vector<QSystemTrayIcon*> desktopTrayIcons();
+
+// Whether the icon (hWnd, uID) is up as a StatusNotifierItem on the
+// session bus (its host draws its menu) rather than docked in an XEmbed
+// tray.
+bool notifyIconIsStatusNotifierItem(HWND hWnd, std::uint32_t uID);
 
 // A handle for an icon image, valid for the life of the program.
 HICON iconHandle(const QIcon& icon);

@@ -270,26 +270,32 @@ bool SetMenuDefaultItem(HMENU menu, UINT item, UINT byPosition) {
     return true;
 }
 
-bool TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const void*) {
+bool fillMenu(QMenu& target, HMENU menu) {
     auto it = menus().find(menu);
     if (it == menus().end()) return false;
-    QMenu popup;
-    popup.setObjectName(QStringLiteral("trayMenu"));
     const MenuData& m = it->second;
     for (std::size_t i = 0; i < m.items.size(); ++i) {
         const MenuItem& item = m.items[i];
         if (item.flags & MF_SEPARATOR) {
-            popup.addSeparator();
+            target.addSeparator();
             continue;
         }
-        QAction* a = popup.addAction(item.text);
+        QAction* a = target.addAction(item.text);
         a->setData(item.id);
         if (static_cast<int>(i) == m.defaultPosition) {
             QFont f = a->font();
             f.setBold(true);
             a->setFont(f);
+            target.setDefaultAction(a);
         }
     }
+    return true;
+}
+
+bool TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const void*) {
+    QMenu popup;
+    popup.setObjectName(QStringLiteral("trayMenu"));
+    if (!fillMenu(popup, menu)) return false;
     QPoint at(x, y);
     if (flags & TPM_CENTERALIGN) at.rx() -= popup.sizeHint().width() / 2;
     QAction* chosen = popup.exec(at);

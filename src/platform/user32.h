@@ -6,6 +6,7 @@
 #include <QString>
 #include <cstdint>
 
+class QMenu;
 class QWidget;
 
 namespace tb::platform {
@@ -73,6 +74,11 @@ bool SetMenuDefaultItem(HMENU menu, UINT item, UINT byPosition);
 bool TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner,
                     const void* rect);
 bool DestroyMenu(HMENU menu);
+
+// Fills `target` with the items of `menu` as they are now, each action's
+// data its command id, the default item bold and the menu's default action.
+// False for a handle that is no menu.
+bool fillMenu(QMenu& target, HMENU menu);
 
 // Opens a web address with the desktop's browser. Only http and https
 // addresses are opened; anything else is refused. Returns > 32 on success.

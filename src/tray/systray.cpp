@@ -72,6 +72,11 @@ void SysTray::SetInTray(bool Show) {
     inTrayValue = Show;
 }
 
+void SysTray::SetTrayMenu(HMENU Menu) {
+    ResumeNext step;
+    step([&] { SetNotifyIconMenu(ownerWnd, iconId, Menu); });
+}
+
 void SysTray::AddIcon(HWND hwnd, std::uint32_t id, const QString& tip, PictureRef picture) {
     ResumeNext step;
     NOTIFYICONDATAA d = freshRecord();

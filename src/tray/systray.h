@@ -40,6 +40,10 @@ class SysTray {
     QString TrayTip() const { return tipText; }
     void SetInTray(bool Show);
     bool InTray() const { return inTrayValue; }
+    // The menu a tray host that draws its icons' menus shows for the icon
+    // (see SetNotifyIconMenu); its commands arrive as the popup menu's do,
+    // through TrayWindowProc.
+    void SetTrayMenu(platform::HMENU Menu);
 
     // For the window procedure only. Raising the event is the last thing
     // either does: a handler may end this object.
