@@ -7,8 +7,8 @@
 #include <QWindow>
 #include <cmath>
 
-#include "platform/emoji.h"
 #include "platform/accessible.h"
+#include "platform/emoji.h"
 #include "platform/onerror.h"
 #include "platform/system.h"
 #include "platform/user32.h"
