@@ -15,12 +15,12 @@
 //
 // Prints KEY=VALUE lines, times in milliseconds (QElapsedTimer, monotonic):
 //   load_ms      Load: the file read, decoded and put into the text box
-//   show_ms      showing the window, events delivered
-//   paint_ms     the first paint of the whole note (QWidget::repaint)
+//   show_ms      showing the window until the window system shows it
+//   paint_ms     a paint of the whole note (QWidget::grab)
 //   open_ms      the three together: from the note's load to its first paint
 //   key_start_median_ms, key_start_max_ms   one key at the start of the text:
 //                the key press delivered, posted events run and the text box
-//                repainted (QWidget::repaint of its viewport)
+//                painted (QWidget::grab of its viewport)
 //   key_end_median_ms, key_end_max_ms       the same at the end of the text
 //   save_ms      the note saved (the typed text written as a record)
 //   saved_ok     1 when the saved file holds the text as typed
@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPixmap>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
@@ -107,8 +108,9 @@ double typeOne(tb::frmNote* note, char letter) {
     QTest::keyClick(note->txtNote, letter);
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
-    note->txtNote->viewport()->repaint();
-    return ms(t);
+    // Painted whether or not the window system shows the window yet.
+    const QPixmap shown = note->txtNote->viewport()->grab();
+    return shown.isNull() ? -1 : ms(t);
 }
 
 } // namespace
@@ -176,9 +178,10 @@ int main(int argc, char** argv) {
     note->Show();
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
+    (void)QTest::qWaitForWindowExposed(note, 5000);
     const double showMs = ms(step);
     step.restart();
-    note->repaint();
+    (void)note->grab();
     const double paintMs = ms(step);
     const double openMs = ms(all);
 

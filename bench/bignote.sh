@@ -13,10 +13,10 @@
 #
 # For each shape and run:
 #   start-up  the program (build/tackbloom) starts in a fresh folder holding
-#             the note of that shape and an ordinary note that it opens after
-#             it; timed by bench/probe.c from exec until both windows are
-#             mapped and drawn into, so a slow note shows as a wait for the
-#             other one too
+#             the note of that shape and an ordinary note listed after it;
+#             timed by bench/probe.c from exec until both windows are mapped
+#             and drawn into, and (a second start) until the first of them is
+#             drawn: a slow note that held up the other shows in both
 #   in-process  bench_bignote opens the note as the program does and types
 #             KEYS letters at the start of the text and KEYS at the end: load
 #             to first paint, and per key from the press until the text box
@@ -32,6 +32,9 @@
 #   BENCH_PLATFORMS  Qt platforms for the in-process part (default "xcb";
 #                    "offscreen" needs no X server)
 #   BENCH_OUT        where results go       (default build/bench/results)
+#   BENCH_BIN        a folder holding a tackbloom and a bench_bignote built
+#                    earlier, to measure instead of building them here (to
+#                    compare two builds)
 #   BENCH_NICE       nice level of the desktop and the programs when run as
 #                    root (default -10, as bench/run.sh; 0 leaves it alone)
 # Results: build/bench/results/bignote-table.md and bignote-raw.txt.
@@ -57,7 +60,9 @@ for tool in Xvfb openbox xdotool xprop xdpyinfo xwininfo cc; do
 done
 [ -f "$build/CMakeCache.txt" ] ||
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${TACKBLOOM_BUILD_TYPE:-RelWithDebInfo}" >/dev/null
-cmake --build "$build" --target tackbloom bench_bignote
+if [ -z "${BENCH_BIN:-}" ]; then
+    cmake --build "$build" --target tackbloom bench_bignote
+fi
 mkdir -p "$out" "$build/bench"
 cc -O2 -Wall -o "$build/bench/probe" "$root/bench/probe.c" -lX11 -lXdamage
 
@@ -76,7 +81,7 @@ cleanup() {
 }
 trap cleanup EXIT
 mkdir -p "$work/bin"
-cp "$build/tackbloom" "$build/bench/bench_bignote" "$build/bench/probe" "$work/bin/"
+cp "${BENCH_BIN:-$build}/tackbloom" "${BENCH_BIN:-$build/bench}/bench_bignote" "$build/bench/probe" "$work/bin/"
 bin="$work/bin"
 
 raw="$out/bignote-raw.txt"
@@ -86,30 +91,33 @@ record() { echo "$1 $2 $3 $4" >>"$raw"; } # shape run key value
 desktop_start --no-tray
 
 # The program from exec until the note of this shape and the ordinary note
-# after it are both shown.
+# after it are both shown, and until the first of them is.
 startup_run() {
-    local shape=$1 r=$2 dir="$work/$1-$2" result status=0 key value
-    rm -rf "$dir"
-    mkdir -p "$dir/Notes" "$dir/home"
-    cp "$bin/tackbloom" "$dir/"
-    "$bin/bench_bignote" "$shape" --write "$dir/Notes/a-$shape.txt" "$bytes"
-    printf '%d,%d,2505,3060,"Note\r\nA few words to remember.",10,-2147483640,#FALSE#,3060\r\n' \
-        3000 6000 >"$dir/Notes/b-ordinary.txt"
-    sync
-    result="$(cd "$dir" && HOME="$dir/home" "$bin/probe" --count 2 --timeout "$limit" \
-        --draw-timeout "$limit" --settle 0 --idle 0 --kill --log "$dir/output.log" \
-        -- "$dir/tackbloom")" || status=$?
-    if ((status != 0)); then
-        echo "  $shape run $r start-up FAILED (over ${limit}s?):" >&2
-        echo "$result" | sed 's/^/    /' >&2
-        record "$shape" "$r" startup_failed 1
-    fi
-    while IFS='=' read -r key value; do
-        case $key in
-        startup_ms | drawn_ms | drawn_cpu_ms) [ "$value" != -1 ] && record "$shape" "$r" "$key" "$value" ;;
-        esac
-    done <<<"$result"
-    rm -rf "$dir"
+    local shape=$1 r=$2 count key value
+    for count in 2 1; do
+        local dir="$work/$shape-$r-$count" result status=0
+        rm -rf "$dir"
+        mkdir -p "$dir/Notes" "$dir/home"
+        cp "$bin/tackbloom" "$dir/"
+        "$bin/bench_bignote" "$shape" --write "$dir/Notes/a-$shape.txt" "$bytes"
+        printf '%d,%d,2505,3060,"Note\r\nA few words to remember.",10,-2147483640,#FALSE#,3060\r\n' \
+            3000 6000 >"$dir/Notes/b-ordinary.txt"
+        sync
+        result="$(cd "$dir" && HOME="$dir/home" "$bin/probe" --count "$count" --timeout "$limit" \
+            --draw-timeout "$limit" --settle 0 --idle 0 --kill --log "$dir/output.log" \
+            -- "$dir/tackbloom")" || status=$?
+        if ((status != 0)); then
+            echo "  $shape run $r start-up ($count windows) FAILED (over ${limit}s?):" >&2
+            echo "$result" | sed 's/^/    /' >&2
+            record "$shape" "$r" "startup_failed_$count" 1
+        fi
+        while IFS='=' read -r key value; do
+            case $key in
+            startup_ms | drawn_ms) [ "$value" != -1 ] && record "$shape" "$r" "${key}_$count" "$value" ;;
+            esac
+        done <<<"$result"
+        rm -rf "$dir"
+    done
 }
 
 # Opening and typing in-process, on one platform.
@@ -142,13 +150,13 @@ done
 
 # Median (min-max) of one measure for one shape.
 cell() {
-    awk -v s="$1" -v k="$2" '$1 == s && $3 == k { v[n++] = $4 }
-        END {
-            if (!n) { printf "–"; exit }
-            asort(v)
-            m = n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
-            printf "%.4g (%.4g–%.4g)", m, v[1], v[n]
-        }' "$raw"
+    awk -v s="$1" -v k="$2" '$1 == s && $3 == k { print $4 }' "$raw" | sort -g |
+        awk '{ v[++n] = $1 }
+            END {
+                if (!n) { printf "–"; exit }
+                m = n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
+                printf "%.4g (%.4g–%.4g)", m, v[1], v[n]
+            }'
 }
 
 table="$out/bignote-table.md"
@@ -160,7 +168,8 @@ table="$out/bignote-table.md"
     printf '\n|---|'
     for shape in "${shapes[@]}"; do printf -- '---:|'; done
     printf '\n'
-    rows=("startup_ms:start-up, both notes mapped" "drawn_ms:start-up, both notes drawn")
+    rows=("startup_ms_2:start-up, both notes mapped" "drawn_ms_2:start-up, both notes drawn"
+        "drawn_ms_1:start-up, first note drawn")
     for platform in "${platforms[@]}"; do
         rows+=("${platform}_load_ms:$platform: load (read, decode, set text)"
             "${platform}_open_ms:$platform: load to first paint"
