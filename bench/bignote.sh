@@ -32,9 +32,9 @@
 #   BENCH_PLATFORMS  Qt platforms for the in-process part (default "xcb";
 #                    "offscreen" needs no X server)
 #   BENCH_OUT        where results go       (default build/bench/results)
-#   BENCH_BIN        a folder holding a tackbloom and a bench_bignote built
-#                    earlier, to measure instead of building them here (to
-#                    compare two builds)
+#   BENCH_BIN        another build folder whose tackbloom and
+#                    bench/bench_bignote are measured as they are, instead of
+#                    building them here (to compare two builds)
 #   BENCH_NICE       nice level of the desktop and the programs when run as
 #                    root (default -10, as bench/run.sh; 0 leaves it alone)
 # Results: build/bench/results/bignote-table.md and bignote-raw.txt.
@@ -81,7 +81,7 @@ cleanup() {
 }
 trap cleanup EXIT
 mkdir -p "$work/bin"
-cp "${BENCH_BIN:-$build}/tackbloom" "${BENCH_BIN:-$build/bench}/bench_bignote" "$build/bench/probe" "$work/bin/"
+cp "${BENCH_BIN:-$build}/tackbloom" "${BENCH_BIN:-$build}/bench/bench_bignote" "$build/bench/probe" "$work/bin/"
 bin="$work/bin"
 
 raw="$out/bignote-raw.txt"
