@@ -152,10 +152,11 @@ done
 cell() {
     awk -v s="$1" -v k="$2" '$1 == s && $3 == k { print $4 }' "$raw" | sort -g |
         awk '{ v[++n] = $1 }
+            function f(x) { return x >= 100 ? sprintf("%.0f", x) : sprintf("%.3g", x) }
             END {
                 if (!n) { printf "–"; exit }
                 m = n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
-                printf "%.4g (%.4g–%.4g)", m, v[1], v[n]
+                printf "%s (%s–%s)", f(m), f(v[1]), f(v[n])
             }'
 }
 
