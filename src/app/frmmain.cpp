@@ -19,7 +19,18 @@ bool trayMode = false;
 
 namespace {
 frmMain* g_main = nullptr;
+
+// Bigger than any note typed by hand; its text takes a noticeable part of a
+// second to lay out.
+constexpr std::int64_t kLongNoteBytes = 64 * 1024;
+// How long the notes opened so far may take to show before a long one starts.
+constexpr int kLongestWaitToShowMs = 1000;
+
+bool isLongNoteFile(const QString& path) {
+    const std::optional<store::FileStamp> stamp = store::stampOf(path);
+    return stamp && stamp->size > kLongNoteBytes;
 }
+} // namespace
 
 void Main(const QString& notesFolder) {
     trayMode = true;
@@ -71,12 +82,27 @@ void frmMain::OnLoad() {
     }
 
     QString name;
+    QStringList longNotes;
+    std::vector<QWidget*> opened;
     step([&] { name = listing.First(notePath + QStringLiteral("/*.txt")); });
     while (!name.isEmpty()) {
-        openNoteFile(name);
+        if (isLongNoteFile(notePath + u'/' + name))
+            longNotes << name;
+        else
+            opened.push_back(openNoteFile(name));
         name = listing.Next();
     }
-    step([&] { platform::doEvents(); });
+    // A long note takes a moment to lay out its text: the others are on the
+    // screen before it starts, and each long one shows before the next.
+    if (longNotes.isEmpty()) {
+        step([&] { platform::doEvents(); });
+    } else {
+        step([&] { platform::doEventsUntilShown(opened, kLongestWaitToShowMs); });
+        for (const QString& longNote : longNotes) {
+            opened.assign({openNoteFile(longNote)});
+            step([&] { platform::doEventsUntilShown(opened, kLongestWaitToShowMs); });
+        }
+    }
     // Screens come and go (a monitor unplugged, a resolution changed): every
     // note stays where the user can reach it.
     step([&] {

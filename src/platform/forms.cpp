@@ -1,8 +1,11 @@
 #include "platform/forms.h"
 
 #include <QCoreApplication>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTimer>
 #include <QWindow>
 #include <cmath>
@@ -247,14 +250,50 @@ void Form::raiseResize() {
 
 // ---- TextBox -------------------------------------------------------------
 
+namespace {
+
+// Word wrap that breaks a word too long for a line anywhere looks ahead to
+// the next break opportunity for every line it lays out, so a run of n
+// characters without one costs n × n / (characters per line): a 1 MB line
+// with no space took minutes to open. Wrapping anywhere lays such a run out
+// the same way in linear time; it differs only in where the other words of
+// the same text break, so the text box wraps anywhere only while its text
+// holds a run longer than this.
+constexpr qsizetype kLongestRunWrappedAtWords = 1024;
+
+bool hasRunTooLongForWordWrap(const QString& text) {
+    if (text.size() <= kLongestRunWrappedAtWords) return false;
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    qsizetype from = 0;
+    for (qsizetype at = breaks.toNextBoundary(); at != -1; at = breaks.toNextBoundary()) {
+        if (at - from > kLongestRunWrappedAtWords) return true;
+        from = at;
+    }
+    return false;
+}
+
+} // namespace
+
 TextBox::TextBox(QWidget* parent) : QPlainTextEdit(parent), Placed(this) {
     setFrameStyle(QFrame::NoFrame);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setWrap(QTextOption::WrapAtWordBoundaryOrAnywhere);
     document()->setDocumentMargin(1);
     viewport()->setMouseTracking(true);
     showEmojiInColour(document());
+    // A long run cut or deleted away: words wrap at their boundaries again.
+    connect(document(), &QTextDocument::contentsChange, this, [this](int, int removed, int) {
+        if (!settingText_ && removed > kLongestRunWrappedAtWords &&
+            wordWrapMode() == QTextOption::WrapAnywhere &&
+            !hasRunTooLongForWordWrap(document()->toRawText()))
+            setWrap(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    });
+}
+
+void TextBox::setWrap(QTextOption::WrapMode mode) {
+    if (wordWrapMode() != mode) setWordWrapMode(mode);
 }
 
 bool TextBox::viewportEvent(QEvent* e) {
@@ -275,7 +314,28 @@ void TextBox::SetText(const QString& text) {
     QString t = text;
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     t.replace(u'\r', u'\n');
+    // A change of wrap lays out the text the box holds at the time: wrap
+    // anywhere before a long run comes in, and at words only once it is gone.
+    const bool longRun = hasRunTooLongForWordWrap(t);
+    if (longRun) setWrap(QTextOption::WrapAnywhere);
+    settingText_ = true;
     setPlainText(t);
+    settingText_ = false;
+    if (!longRun) setWrap(QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
+void TextBox::insertFromMimeData(const QMimeData* source) {
+    // Pasted or dropped text may make a long run, on its own or with the
+    // text either side of where it goes.
+    if (source && source->hasText() && wordWrapMode() != QTextOption::WrapAnywhere) {
+        const QTextCursor c = textCursor();
+        const QTextBlock first = document()->findBlock(c.selectionStart());
+        const QTextBlock last = document()->findBlock(c.selectionEnd());
+        const QString joined = first.text().left(c.selectionStart() - first.position()) +
+                               source->text() + last.text().mid(c.selectionEnd() - last.position());
+        if (hasRunTooLongForWordWrap(joined)) setWrap(QTextOption::WrapAnywhere);
+    }
+    QPlainTextEdit::insertFromMimeData(source);
 }
 
 double TextBox::FontSize() const {

@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextOption>
 #include <QWidget>
 #include <climits>
 #include <cstdint>
@@ -153,9 +154,14 @@ class TextBox : public QPlainTextEdit, public Placed {
 
   protected:
     bool viewportEvent(QEvent* e) override;
+    void insertFromMimeData(const QMimeData* source) override;
 
   private:
+    // Word wrap, long words broken anywhere; or wrapping anywhere while the
+    // text holds a run too long to look for a word boundary in.
+    void setWrap(QTextOption::WrapMode mode);
     std::int32_t foreColor_ = 0;
+    bool settingText_ = false;
 };
 
 // A label whose width and height follow its caption, on one line.

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPalette>
@@ -10,6 +12,9 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <random>
@@ -92,6 +97,23 @@ void onScreensChanged(QObject* context, std::function<void()> changed) {
 }
 
 void doEvents() {
+    QCoreApplication::processEvents();
+}
+
+void doEventsUntilShown(const std::vector<QWidget*>& windows, int limitMs) {
+    auto allShown = [&windows] {
+        return std::all_of(windows.begin(), windows.end(), [](QWidget* w) {
+            return !w->isVisible() || (w->windowHandle() && w->windowHandle()->isExposed());
+        });
+    };
+    QElapsedTimer clock;
+    clock.start();
+    // A widget paints when its window is exposed, within that same message.
+    while (!allShown() && clock.elapsed() < limitMs) {
+        QEventLoop wait;
+        QTimer::singleShot(10, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
     QCoreApplication::processEvents();
 }
 

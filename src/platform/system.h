@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <string>
 
+class QWidget;
+
 namespace tb::platform {
 
 // The folder the executable is in, without a trailing separator (except at a root).
@@ -38,6 +40,10 @@ void onScreensChanged(QObject* context, std::function<void()> changed);
 
 // Handles the window messages waiting now, then returns.
 void doEvents();
+
+// Handles window messages until the window system shows every one of these
+// visible windows (and they have painted), or for at most `limitMs`.
+void doEventsUntilShown(const std::vector<QWidget*>& windows, int limitMs);
 
 // Random values in [0, 1); Randomize seeds from the clock.
 void randomize();

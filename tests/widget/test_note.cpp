@@ -2,12 +2,16 @@
 // itself out, how it rolls up, and what it writes back to its file.
 #include <QtTest>
 
+#include <QAbstractTextDocumentLayout>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <memory>
 
 #include "app/frmmain.h"
@@ -43,6 +47,36 @@ void checkUnrolledLayout(frmNote* n) {
     QCOMPARE(n->ScaleHeight(), double(r.clientHeight));
     tbtest::checkLayoutApplied(n);
 }
+
+// The lines the text box shows, as laid out at its present width.
+QStringList shownLines(QPlainTextEdit* box) {
+    QStringList lines;
+    QTextDocument* doc = box->document();
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        doc->documentLayout()->blockBoundingRect(b); // lays the block out
+        const QTextLayout* l = b.layout();
+        for (int i = 0; i < l->lineCount(); ++i)
+            lines << b.text().mid(l->lineAt(i).textStart(), l->lineAt(i).textLength());
+        lines << QString(); // the end of the block
+    }
+    return lines;
+}
+
+// Lines break after a space, except inside a word too long for a line.
+void checkWrappedAtWords(QPlainTextEdit* box) {
+    const QStringList lines = shownLines(box);
+    QVERIFY2(lines.size() > 8, "the text should take several lines");
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        const QString& line = lines[i];
+        if (line.isEmpty() || lines[i + 1].isEmpty()) continue; // a block's last line
+        QVERIFY2(line.endsWith(u' ') || !line.contains(u' '),
+                 qPrintable(QStringLiteral("line %1 breaks inside a word: \"%2\" | \"%3\"")
+                                .arg(i)
+                                .arg(line, lines[i + 1])));
+    }
+}
+
+const QString kWords = QStringLiteral("The quick brown fox jumps over the lazy dog. ").repeated(12);
 
 void checkGripInCorner(frmNote* n) {
     QCOMPARE(n->Shangle1->Left() + n->Shangle1->Width(), n->ScaleWidth());
@@ -546,6 +580,53 @@ class TestNote : public QObject, public tbtest::NotesFolder<> {
         QCOMPARE(note->remembered().clientWidth, r.clientWidth + 1500);
         QCOMPARE(note->remembered().clientHeight, r.clientHeight + 750);
         checkUnrolledLayout(note);
+    }
+
+    // What the user sees of the text: words wrap at their boundaries and a
+    // word too long for a line breaks anywhere; a run of thousands of
+    // characters with no break makes the box wrap anywhere (that is linear
+    // time, where the word search is quadratic), and only while it is there.
+    void wrapsAtWords_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("pasted");  // then cut away again
+        QTest::addColumn<QString>("setText"); // then shown instead
+        const QByteArray words = kWords.toUtf8();
+        const QByteArray longRun(5000, 'x');
+        QTest::newRow("words") << placedNote(words) << QString() << QString();
+        QTest::newRow("a word too long for a line")
+            << placedNote(words + QByteArray(300, 'y') + " " + words) << QString() << QString();
+        QTest::newRow("paragraphs") << placedNote(words + "\r\n\r\n" + words) << QString()
+                                    << QString();
+        QTest::newRow("long run replaced by words")
+            << placedNote(longRun + " " + words) << QString() << kWords;
+        QTest::newRow("long run pasted and cut away")
+            << placedNote(words) << QString(5000, u'z') << QString();
+    }
+    void wrapsAtWords() {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, pasted);
+        QFETCH(QString, setText);
+        frmNote* note = openNote(QStringLiteral("wrap.txt"), file);
+        QVERIFY(note);
+        tb::platform::TextBox* box = note->txtNote;
+        if (!setText.isEmpty()) {
+            box->SetText(setText);
+            QCOMPARE(box->Text(), setText);
+        }
+        if (!pasted.isEmpty()) {
+            const QString before = box->Text();
+            QApplication::clipboard()->setText(pasted);
+            box->moveCursor(QTextCursor::End);
+            box->paste();
+            QCOMPARE(box->Text(), before + pasted);
+            QTextCursor c = box->textCursor();
+            c.setPosition(before.size());
+            c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+            c.removeSelectedText();
+            QCOMPARE(box->Text(), before);
+        }
+        settle();
+        checkWrappedAtWords(box);
     }
 
     void minimumSize_data() {
