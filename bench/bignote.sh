@@ -52,12 +52,9 @@ platforms=(${BENCH_PLATFORMS:-xcb})
 out="${BENCH_OUT:-$root/build/bench/results}"
 build="$root/build"
 
-for tool in Xvfb openbox xdotool xprop xdpyinfo xwininfo cc; do
-    command -v "$tool" >/dev/null || {
-        echo "missing: $tool (bench/run.sh or scripts/setup.sh installs it)" >&2
-        exit 1
-    }
-done
+# shellcheck source=lib.sh
+source "$root/bench/lib.sh"
+bench_need_tools Xvfb openbox xdotool xprop xdpyinfo xwininfo cc
 [ -f "$build/CMakeCache.txt" ] ||
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${TACKBLOOM_BUILD_TYPE:-RelWithDebInfo}" >/dev/null
 if [ -z "${BENCH_BIN:-}" ]; then
@@ -66,20 +63,7 @@ fi
 mkdir -p "$out" "$build/bench"
 cc -O2 -Wall -o "$build/bench/probe" "$root/bench/probe.c" -lX11 -lXdamage
 
-nice_level=${BENCH_NICE:--10}
-if [ "$(id -u)" -eq 0 ] && [ "$nice_level" != 0 ]; then
-    renice -n "$nice_level" -p $$ >/dev/null
-    ionice -c 2 -n 0 -p $$ 2>/dev/null || true
-fi
-
-work="$(mktemp -d "${TMPDIR:-/tmp}/tackbloom-bignote.XXXXXX")"
-# shellcheck source=../tests/e2e/desktop.sh
-source "$root/tests/e2e/desktop.sh"
-cleanup() {
-    desktop_stop
-    rm -rf "$work"
-}
-trap cleanup EXIT
+bench_start_work tackbloom-bignote
 mkdir -p "$work/bin"
 cp "${BENCH_BIN:-$build}/tackbloom" "${BENCH_BIN:-$build}/bench/bench_bignote" "$build/bench/probe" "$work/bin/"
 bin="$work/bin"

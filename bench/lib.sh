@@ -1,6 +1,6 @@
 # shellcheck shell=bash
-# Shared by bench/run.sh and bench/profile.sh: installing what the benchmarks
-# need, building what they measure, and writing note files.
+# Shared by the benchmarks: installing what they need, building what they
+# measure, a work folder beside a virtual desktop, and writing note files.
 
 bench_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bench_build="$bench_root/build"
@@ -42,6 +42,43 @@ bench_prepare() {
     mkdir -p "$bench_bin"
     cc -O2 -Wall -o "$bench_bin/probe" "$bench_root/bench/probe.c" -lX11 -lXdamage
     cc -O2 -Wall -o "$bench_bin/floor" "$bench_root/bench/floor.c" -lX11
+}
+
+# Fails with a message naming the first of the tools that is missing.
+#   bench_need_tools TOOL...
+bench_need_tools() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || {
+            echo "missing: $tool (bench/run.sh or scripts/setup.sh installs it)" >&2
+            exit 1
+        }
+    done
+}
+
+# Makes $work, a folder of the benchmark's own, and loads the virtual
+# desktop's functions (tests/e2e/desktop.sh); on exit `bench_on_exit` (when
+# the script defines it) runs, then the desktop stops and $work goes. The
+# machine may be busy with other work (builds, tests): when run as root, the
+# benchmark and all it starts get a raised priority (BENCH_NICE, default
+# -10; 0 leaves it alone) so that it disturbs the timings less.
+#   bench_start_work NAME
+bench_start_work() {
+    local nice_level=${BENCH_NICE:--10}
+    if [ "$(id -u)" -eq 0 ] && [ "$nice_level" != 0 ]; then
+        renice -n "$nice_level" -p $$ >/dev/null
+        ionice -c 2 -n 0 -p $$ 2>/dev/null || true
+    fi
+    work="$(mktemp -d "${TMPDIR:-/tmp}/$1.XXXXXX")"
+    # shellcheck source=../tests/e2e/desktop.sh
+    source "$bench_root/tests/e2e/desktop.sh"
+    trap _bench_cleanup EXIT
+}
+
+_bench_cleanup() {
+    if declare -F bench_on_exit >/dev/null; then bench_on_exit; fi
+    desktop_stop
+    rm -rf "$work"
 }
 
 # The place of note i in pixels (sets px, py): a 40 x 25 grid, 26 px apart

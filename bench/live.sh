@@ -62,12 +62,9 @@ build="$root/build"
 
 # ---- what it needs ----------------------------------------------------------
 
-for tool in Xvfb openbox xdotool xprop xdpyinfo xwininfo cc; do
-    command -v "$tool" >/dev/null || {
-        echo "missing: $tool (bench/run.sh or scripts/setup.sh installs it)" >&2
-        exit 1
-    }
-done
+# shellcheck source=lib.sh
+source "$root/bench/lib.sh"
+bench_need_tools Xvfb openbox xdotool xprop xdpyinfo xwininfo cc
 if [ ! -x "$build/tackbloom" ]; then
     [ -f "$build/CMakeCache.txt" ] ||
         cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${TACKBLOOM_BUILD_TYPE:-RelWithDebInfo}" >/dev/null
@@ -75,27 +72,15 @@ if [ ! -x "$build/tackbloom" ]; then
 fi
 mkdir -p "$out"
 
-nice_level=${BENCH_NICE:--10}
-if [ "$(id -u)" -eq 0 ] && [ "$nice_level" != 0 ]; then
-    renice -n "$nice_level" -p $$ >/dev/null
-    ionice -c 2 -n 0 -p $$ 2>/dev/null || true
-fi
-
-work="$(mktemp -d "${TMPDIR:-/tmp}/tackbloom-live.XXXXXX")"
-# shellcheck source=../tests/e2e/desktop.sh
-source "$root/tests/e2e/desktop.sh"
-# shellcheck source=lib.sh
-source "$root/bench/lib.sh"
+bench_start_work tackbloom-live
 app_pid=
-cleanup() {
+# shellcheck disable=SC2329 # run by bench_start_work's exit trap
+bench_on_exit() {
     if [ -n "$app_pid" ]; then
         kill -KILL "$app_pid" 2>/dev/null || true
         wait "$app_pid" 2>/dev/null || true
     fi
-    desktop_stop
-    rm -rf "$work"
 }
-trap cleanup EXIT
 
 mkdir -p "$work/bin"
 cp "$build/tackbloom" "$work/bin/tackbloom"

@@ -59,23 +59,9 @@ bench_prepare
 bin="$bench_bin"
 mkdir -p "$out"
 
-# The machine may be busy with other work (builds, tests). The desktop and
-# the programs run at a raised priority so that it disturbs the timings less;
-# all three programs get the same.
-nice_level=${BENCH_NICE:--10}
-if [ "$(id -u)" -eq 0 ] && [ "$nice_level" != 0 ]; then
-    renice -n "$nice_level" -p $$ >/dev/null
-    ionice -c 2 -n 0 -p $$ 2>/dev/null || true
-fi
-
-work="$(mktemp -d "${TMPDIR:-/tmp}/tackbloom-bench.XXXXXX")"
-# shellcheck source=../tests/e2e/desktop.sh
-source "$root/tests/e2e/desktop.sh"
-cleanup() {
-    desktop_stop
-    rm -rf "$work"
-}
-trap cleanup EXIT
+# The desktop and the programs run at a raised priority; all three programs
+# get the same.
+bench_start_work tackbloom-bench
 # One copy of the program for every run, so that a rebuild during the runs
 # changes nothing.
 mkdir -p "$work/bin"
