@@ -93,6 +93,30 @@ _e2e_cleanup() {
     exit "$status"
 }
 
+# Runs FUNCTION when the test exits, before whatever was set to run at exit
+# until then (what started last stops first), keeping the exit status. Once
+# per function.
+#   e2e_at_exit FUNCTION
+declare -gA _e2e_exit_next=()
+e2e_at_exit() {
+    local previous
+    [ -n "${_e2e_exit_next[$1]+set}" ] && return 0
+    previous="$(trap -p EXIT)"
+    previous="${previous#trap -- \'}"
+    previous="${previous%\' EXIT}"
+    _e2e_exit_next[$1]=$previous
+    # shellcheck disable=SC2064 # the function's name, as it is now
+    trap "_e2e_on_exit $1" EXIT
+}
+
+_e2e_on_exit() {
+    local status=$?
+    "$1"
+    (exit "$status")
+    eval "${_e2e_exit_next[$1]}"
+    exit "$status"
+}
+
 # Checks the program, makes the temporary folder, starts the desktop.
 #   e2e_setup [PROGRAM]    (default: build/tackbloom of this repository)
 e2e_setup() {

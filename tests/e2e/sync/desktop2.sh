@@ -40,7 +40,7 @@ desktop2_start() {
         echo "desktop2: already running on $desktop2_display" >&2
         return 1
     fi
-    _desktop2_chain_exit_trap
+    e2e_at_exit desktop2_stop
     _desktop2_save _desktop2_first
     local v
     for v in "${_desktop2_vars[@]}"; do
@@ -64,25 +64,4 @@ desktop2_stop() {
     _desktop2_load _desktop2_first
     # shellcheck disable=SC2034 # read by the tests
     desktop2_display='' desktop2_runtime=''
-}
-
-# Puts desktop2_stop in front of whatever runs at exit, keeping the status.
-_desktop2_chain_exit_trap() {
-    local previous
-    previous="$(trap -p EXIT)"
-    previous="${previous#trap -- \'}"
-    previous="${previous%\' EXIT}"
-    [[ "$previous" == *_desktop2_on_exit* ]] && return 0
-    _desktop2_previous_exit=$previous
-    trap _desktop2_on_exit EXIT
-}
-
-_desktop2_on_exit() {
-    local status=$?
-    desktop2_stop
-    if [ -n "${_desktop2_previous_exit:-}" ]; then
-        (exit "$status")
-        eval "$_desktop2_previous_exit"
-    fi
-    exit "$status"
 }

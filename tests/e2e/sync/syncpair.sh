@@ -229,7 +229,7 @@ syncpair_start() {
     [ -n "${e2e_tmp:-}" ] || { _syncpair_log "syncpair_start: source harness.sh and set up the test first"; return 1; }
     _syncpair_dir="$e2e_tmp/syncpair"
     mkdir -p "$_syncpair_dir" || return 1
-    _syncpair_chain_exit_trap
+    e2e_at_exit syncpair_stop
     for side in a b; do
         if [ "$side" = a ]; then dir=$1; else dir=$2; fi
         [ -d "$dir" ] || { _syncpair_log "syncpair_start: no folder $dir"; return 1; }
@@ -452,25 +452,3 @@ syncpair_stop() {
 # The folder of a side and the files of the pair, for the tests.
 syncpair_path() { echo "${_syncpair_path[$1]}"; }
 syncpair_device_id() { echo "${_syncpair_id[$1]}"; }
-
-# Puts syncpair_stop in front of whatever runs at exit (the harness's clean-up
-# removes the folder the instances work in), keeping the exit status.
-_syncpair_chain_exit_trap() {
-    local previous
-    previous="$(trap -p EXIT)"
-    previous="${previous#trap -- \'}"
-    previous="${previous%\' EXIT}"
-    [[ "$previous" == *_syncpair_on_exit* ]] && return 0
-    _syncpair_previous_exit=$previous
-    trap _syncpair_on_exit EXIT
-}
-
-_syncpair_on_exit() {
-    local status=$?
-    syncpair_stop
-    if [ -n "${_syncpair_previous_exit:-}" ]; then
-        (exit "$status")
-        eval "$_syncpair_previous_exit"
-    fi
-    exit "$status"
-}

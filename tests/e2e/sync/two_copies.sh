@@ -66,15 +66,13 @@ on() {
     return "$status"
 }
 
-# Both copies end before the desktops and the pair do (exit traps run
-# front to back).
-_copies_on_exit() {
-    local status=$? side
+# Both copies end before the desktops and the pair do.
+_copies_stop() {
+    local side
     for side in a b; do
         [ -n "${c_pid[$side]:-}" ] && _desktop_terminate "${c_pid[$side]}" "${c_start[$side]}" 3
     done
-    (exit "$status")
-    eval "$_copies_previous_exit"
+    return 0
 }
 
 # The copy's note windows, "ID X Y W H" a line.
@@ -86,18 +84,23 @@ windows_at() {
     on "$1" _windows | awk -v x="$2" -v y="$3" '$2 == x && $3 == y' | grep -c .
 }
 
-# Waits until both copies show COUNT windows at X Y; fails for each copy
-# that does not within TIMEOUT s.
-#   wait_windows_at WHAT X Y COUNT [TIMEOUT]
-wait_windows_at() {
-    local what=$1 x=$2 y=$3 count=$4 limit=${5:-$SYNC_REACT_S} end side n
+# How many note windows copy SIDE shows in all.
+#   window_count SIDE
+window_count() { on "$1" _windows | grep -c .; }
+
+# Waits until COUNTER SIDE ARGS... says COUNT for both copies; fails for
+# each copy that does not within TIMEOUT s, saying WHERE.
+#   wait_both WHAT WHERE COUNT TIMEOUT COUNTER [ARGS...]
+wait_both() {
+    local what=$1 where=$2 count=$3 limit=$4 end side n
+    shift 4
     local -A done_=() got=()
     end=$((SECONDS + limit))
     while :; do
         for side in a b; do
             [ -n "${done_[$side]:-}" ] && continue
             on "$side" tb_abort_if_gone "($what)"
-            n="$(windows_at "$side" "$x" "$y")"
+            n="$("$1" "$side" "${@:2}")"
             got[$side]=$n
             ((n == count)) && done_[$side]=1
         done
@@ -107,35 +110,20 @@ wait_windows_at() {
     done
     for side in a b; do
         [ -n "${done_[$side]:-}" ] ||
-            e2e_fail "$what: copy ${side^^} shows ${got[$side]} window(s) at $x,$y after ${limit}s, not $count"
+            e2e_fail "$what: copy ${side^^} shows ${got[$side]} $where after ${limit}s, not $count"
     done
     return 1
 }
 
+# Waits until both copies show COUNT windows at X Y.
+#   wait_windows_at WHAT X Y COUNT [TIMEOUT]
+wait_windows_at() {
+    wait_both "$1" "window(s) at $2,$3" "$4" "${5:-$SYNC_REACT_S}" windows_at "$2" "$3"
+}
+
 # Waits until both copies show COUNT note windows in all.
 #   wait_counts WHAT COUNT TIMEOUT
-wait_counts() {
-    local what=$1 count=$2 limit=$3 end side n
-    local -A done_=() got=()
-    end=$((SECONDS + limit))
-    while :; do
-        for side in a b; do
-            [ -n "${done_[$side]:-}" ] && continue
-            on "$side" tb_abort_if_gone "($what)"
-            n="$(on "$side" _windows | grep -c .)"
-            got[$side]=$n
-            ((n == count)) && done_[$side]=1
-        done
-        [ -n "${done_[a]:-}" ] && [ -n "${done_[b]:-}" ] && return 0
-        ((SECONDS >= end)) && break
-        sleep 0.5
-    done
-    for side in a b; do
-        [ -n "${done_[$side]:-}" ] ||
-            e2e_fail "$what: copy ${side^^} shows ${got[$side]} note windows after ${limit}s, not $count"
-    done
-    return 1
-}
+wait_counts() { wait_both "$1" "note windows" "$2" "$3" window_count; }
 
 # ---------------------------------------------------------------------------
 # Note files
@@ -216,10 +204,7 @@ syncpair_start "${notes[a]}" "${notes[b]}" || e2e_abort "the Syncthing pair did 
 syncpair_wait_in_sync || e2e_abort "the seed notes did not reach B"
 e2e_note "pair linked and seeds on B after $((SECONDS - start)) s"
 
-_copies_previous_exit="$(trap -p EXIT)"
-_copies_previous_exit="${_copies_previous_exit#trap -- \'}"
-_copies_previous_exit="${_copies_previous_exit%\' EXIT}"
-trap _copies_on_exit EXIT
+e2e_at_exit _copies_stop
 
 on a tb_start "$app_a"
 on b tb_start "$app_b"
