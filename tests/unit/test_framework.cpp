@@ -7,14 +7,14 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "platform/clock.h"
 #include "platform/collection.h"
 #include "platform/onerror.h"
 #include "platform/rounding.h"
 #include "store/files.h"
+
+#include "endedprocess.h"
 
 using namespace tb;
 using namespace tb::platform;
@@ -25,14 +25,6 @@ void touch(const QString& path, const QByteArray& content = "x") {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(content);
-}
-// The id of a process that has ended: a child, reaped.
-qint64 endedProcessId() {
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(0);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return child;
 }
 QStringList listAll(const QString& pattern, int attributes = Normal) {
     DirListing l;
@@ -203,7 +195,7 @@ class TestFramework : public QObject {
         // What a killed batch leaves behind is cleared; notes stay.
         const QString left = QStringLiteral(".a.txt.tbsave.%1.%2.AbC123")
                                  .arg(QSysInfo::machineHostName())
-                                 .arg(endedProcessId());
+                                 .arg(tbtest::endedProcessId());
         touch(tmp.path() + "/" + left, "half");
         QCOMPARE(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList({left, "a.txt", "b.txt"}));

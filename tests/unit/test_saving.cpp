@@ -10,10 +10,10 @@
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "store/files.h"
+
+#include "endedprocess.h"
 
 using namespace tb::store;
 
@@ -38,15 +38,6 @@ QStringList everything(const QString& folder) {
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-// A process id that surely belongs to no running process: a child that has
-// ended and been reaped.
-qint64 endedProcessId() {
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(0);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return child;
-}
 
 void setAge(const QString& path, int minutes) {
     QFile f(path);
@@ -381,7 +372,7 @@ class TestSaving : public QObject {
         QFETCH(int, ageMinutes);
         QFETCH(bool, removed);
         const qint64 pid =
-            process == "running" ? QCoreApplication::applicationPid() : endedProcessId();
+            process == "running" ? QCoreApplication::applicationPid() : tbtest::endedProcessId();
         name.replace("{host}", QSysInfo::machineHostName()).replace("{pid}", QString::number(pid));
 
         QTemporaryDir tmp;
@@ -399,7 +390,7 @@ class TestSaving : public QObject {
         put(tmp.path() + "/keep.txt", "kept");
         const QString name = QStringLiteral(".a.txt.tbsave.%1.%2.AbC123")
                                  .arg(QSysInfo::machineHostName())
-                                 .arg(endedProcessId());
+                                 .arg(tbtest::endedProcessId());
         QCOMPARE(::symlink("keep.txt", QFile::encodeName(tmp.path() + "/" + name)), 0);
         removeUnfinishedSaves(tmp.path());
         QVERIFY(QFileInfo(tmp.path() + "/" + name).isSymLink());
