@@ -84,7 +84,6 @@ frmNote::frmNote(NoteHost& host) : platform::Form(Qt::Tool | Qt::FramelessWindow
     // A long caption on a narrow note reaches back over the '?': the '?'
     // must stay on top, or its menu could not be opened.
     Image1->raise();
-    applyPictures();
 
     Shangle1 = new Shangle(this);
     Shangle1->Move(2640, 2160, 240, 240);
@@ -456,8 +455,8 @@ void frmNote::applyPictures() {
 
 void frmNote::OnShown() {
     watching_ = true;
-    // Drawn anew for the screen the note is on, and whenever it goes to a
-    // screen of another scale.
+    // Drawn for the screen the note is on once it is there, and again
+    // whenever it goes to a screen of another scale.
     applyPictures();
     if (!screenWatched_ && windowHandle()) {
         screenWatched_ = true;
