@@ -2,14 +2,19 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
+#include <cstdio>
 
 #include "app/vendor.h"
 #include "notes/frmnote.h"
 #include "platform/autostart.h"
+#include "platform/clock.h"
+#include "platform/notify.h"
 #include "platform/onerror.h"
 #include "platform/system.h"
 #include "store/files.h"
 #include "store/noterecord.h"
+#include "store/rescue.h"
 
 namespace tb {
 
@@ -71,6 +76,8 @@ void frmMain::OnLoad() {
     // Only this copy works on these notes (the lock): what a killed save
     // left half done is ours to clear away.
     step([&] { store::removeUnfinishedSaves(notePath); });
+
+    step([&] { restoreRescuedNotes(); });
 
     store::DirListing listing;
     bool firstRun = true;
@@ -156,9 +163,18 @@ void frmMain::applyFolderChanges(const store::FolderWatcher::Changes& changes) {
             if (notes.Contains(name)) note = notes.Item(name);
         });
         if (!note) continue;
-        if (note->keepAfterFileRemoved()) {
+        const store::NoteFile::SaveResult kept = note->keepAfterFileRemoved();
+        switch (kept.kind) {
+        case store::NoteFile::SaveResult::Conflict:
+            step([&] { forgetNote(note); });
+            step([&] { notes.Add(note, note->Id); });
             qCInfo(lcFolder).noquote() << "removed elsewhere, kept as" << note->Id << ':' << name;
-        } else {
+            break;
+        case store::NoteFile::SaveResult::Failed:
+            qCWarning(lcFolder).noquote()
+                << "removed elsewhere, could not be kept:" << name << ':' << kept.reason;
+            break;
+        default:
             closeNote(note);
             qCInfo(lcFolder).noquote() << "closed:" << name;
         }
@@ -207,6 +223,109 @@ void frmMain::OnUnload() {
     // only in letter case) is saved too, or the program would never end.
     for (auto& note : created_)
         step([&] { note->Unload(); });
+    // Only now is each save's outcome final.
+    const std::vector<store::SaveBatch::Result> results = batch.finish();
+    step([&] { rescueUnsaved(results); });
+}
+
+void frmMain::rescueUnsaved(const std::vector<store::SaveBatch::Result>& results) {
+    for (auto& note : created_) {
+        const auto& last = note->lastUnloadSave();
+        if (!last || last->bytes.empty()) continue;
+        store::SaveOutcome::Kind final = last->kind == store::NoteFile::SaveResult::Failed
+                                             ? store::SaveOutcome::Failed
+                                             : store::SaveOutcome::Saved;
+        QString savedAs;
+        for (const auto& r : results)
+            if (r.path == last->path || (!last->name.isEmpty() && r.path.endsWith(u'/' + last->name))) {
+                final = r.outcome.kind;
+                savedAs = r.outcome.savedAs;
+            }
+        const bool userChange = last->mattered || last->kind == store::NoteFile::SaveResult::Conflict ||
+                                !last->previous.isEmpty() || note->hasUnsavedChange();
+        if (final == store::SaveOutcome::Changed && !savedAs.isEmpty() && savedAs != last->path)
+            qCInfo(lcFolder).noquote() << "changed meanwhile, kept as" << savedAs;
+        if (final != store::SaveOutcome::Failed) continue;
+        if (!userChange) {
+            // Only the record's form would have changed: nothing is lost.
+            qCWarning(lcFolder).noquote() << "could not update" << last->path;
+            continue;
+        }
+        const QString name = QFileInfo(last->path).fileName();
+        const QString kept =
+            store::rescueNote(notePath, name, last->bytes, platform::nowAsDateTime());
+        if (!kept.isEmpty()) {
+            std::fprintf(stderr, "tackbloom: %s could not be saved (%s); kept in %s\n",
+                         qPrintable(name), qPrintable(last->reason.isEmpty() ? note->saveFailure() : last->reason),
+                         qPrintable(kept));
+        } else {
+            std::fprintf(stderr, "tackbloom: %s could not be saved anywhere; its text is lost\n",
+                         qPrintable(name));
+            exitStatus_ = 1;
+        }
+    }
+}
+
+int frmMain::unsavedNotes() const {
+    int n = 0;
+    for (const auto& note : created_)
+        if (note->IsLoaded() && !note->saveFailure().isEmpty()) ++n;
+    return n;
+}
+
+void frmMain::noteSaveStateChanged(frmNote&) {
+    showUnsaved();
+}
+
+void frmMain::showUnsaved() {
+    const int n = unsavedNotes();
+    const QString tip = n == 0   ? defaultTrayTip()
+                        : n == 1 ? defaultTrayTip() + QStringLiteral(" - 1 note not saved")
+                                 : defaultTrayTip() + QStringLiteral(" - %1 notes not saved").arg(n);
+    setWindowTitle(tip);
+    if (IconEvent) IconEvent->SetTrayTip(tip);
+    if (n == 0) {
+        failureSaid_ = false;
+        return;
+    }
+    if (failureSaid_ || ending_) return;
+    // Once for a stretch of failures, not at every key.
+    failureSaid_ = true;
+    QString reason;
+    for (const auto& note : created_)
+        if (note->IsLoaded() && !note->saveFailure().isEmpty()) reason = note->saveFailure();
+    platform::tellUser(QStringLiteral("Tackbloom: a note is not saved"),
+                       QStringLiteral("%1 could not be written to %2 (%3). The note is marked and "
+                                      "saving is tried again; nothing is lost while the program runs.")
+                           .arg(n == 1 ? QStringLiteral("A note") : QStringLiteral("%1 notes").arg(n),
+                                notePath, reason));
+}
+
+void frmMain::restoreRescuedNotes() {
+    const store::Restored r = store::restoreRescued(notePath);
+    if (!r.names.isEmpty()) {
+        const QString text =
+            QStringLiteral("Notes that could not be saved last time are back in %1: %2")
+                .arg(notePath, r.names.join(QStringLiteral(", ")));
+        platform::tellUser(QStringLiteral("Tackbloom: unsaved notes restored"), text);
+        qCInfo(lcFolder).noquote() << "restored:" << r.names.join(QStringLiteral(", "));
+    }
+    if (r.waiting == 0) {
+        if (restoreRetry_) restoreRetry_->stop();
+        return;
+    }
+    // They wait until the folder can be written: looked at again now and
+    // then, a little less often each time.
+    if (!restoreRetry_) {
+        restoreRetry_ = new QTimer(this);
+        restoreRetry_->setSingleShot(true);
+        restoreRetry_->setInterval(5000);
+        connect(restoreRetry_, &QTimer::timeout, this, [this] {
+            restoreRetry_->setInterval(std::min(restoreRetry_->interval() * 2, 5 * 60 * 1000));
+            restoreRescuedNotes();
+        });
+    }
+    restoreRetry_->start();
 }
 
 void frmMain::noteLinkClicked(frmNote& note) {

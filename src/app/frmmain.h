@@ -11,11 +11,13 @@
 #include "platform/forms.h"
 #include "platform/shell32.h"
 #include "platform/user32.h"
+#include "store/files.h"
 #include "store/watcher.h"
 #include "tray/systray.h"
 
 class QMenu;
 class QAction;
+class QTimer;
 
 namespace tb {
 
@@ -69,6 +71,14 @@ class frmMain : public platform::Form, public SysTrayEvents, public NoteHost {
     void noteLinkClicked(frmNote& note) override;
     void noteRenamed(frmNote& note, const QString& oldId) override;
     void newNoteRequested(frmNote& note) override;
+    void noteSaveStateChanged(frmNote& note) override;
+
+    // How many notes hold something their files do not, because saving
+    // failed.
+    int unsavedNotes() const;
+    // 0 when every note's content reached its file or the rescue folder at
+    // the end; otherwise what main should end with.
+    int exitStatus() const { return exitStatus_; }
 
     // What a second start asks for: every note shown and in front; or a new
     // note holding `text` (the usual "..." when empty), with the keyboard.
@@ -93,6 +103,17 @@ class frmMain : public platform::Form, public SysTrayEvents, public NoteHost {
     // Takes the note's own entry out of the registry.
     void forgetNote(frmNote* note);
     std::unique_ptr<store::FolderWatcher> watcher_;
+    // The tray's tip, counting unsaved notes; said once per stretch of failures.
+    void showUnsaved();
+    bool failureSaid_ = false;
+    // Notes kept at an earlier end because their folder could not take
+    // them go back into it, now or once it can be written.
+    void restoreRescuedNotes();
+    QTimer* restoreRetry_ = nullptr;
+    // What the end's saves could not put in the notes folder goes to the
+    // rescue folder.
+    void rescueUnsaved(const std::vector<store::SaveBatch::Result>& results);
+    int exitStatus_ = 0;
     bool ending_ = false;
     bool trayBuilt = false;
     bool mainShown = false;

@@ -40,6 +40,8 @@ constexpr std::int32_t kBlue = 0xFF0000; // colours are 0x00BBGGRR
 constexpr std::int32_t kRed = 0x0000FF;
 const QColor kNoteBack(0xFF, 0xFF, 0x80);
 const QColor kTextBack(0xFF, 0xFF, 0xC0);
+// The note's top strip while a save fails: seen at a glance among yellow notes.
+const QColor kWarningBack(0xFF, 0x80, 0x40);
 
 QFont designFont(double points, bool underline = false) {
     QFont f(QStringLiteral("MS Sans Serif"));
@@ -105,6 +107,9 @@ frmNote::frmNote(NoteHost& host) : platform::Form(Qt::Tool | Qt::FramelessWindow
     autosave_->setSingleShot(true);
     autosave_->setInterval(2000);
     connect(autosave_, &QTimer::timeout, this, [this] { autosave(); });
+    retry_ = new QTimer(this);
+    retry_->setSingleShot(true);
+    connect(retry_, &QTimer::timeout, this, [this] { autosave(); });
     connect(txtNote, &QPlainTextEdit::textChanged, this, [this] {
         noteChanged();
         nameForAccessibility();
@@ -151,61 +156,49 @@ void place(platform::Placed* c, const layout::Box& b) {
 void frmNote::GetSettings() {
     ResumeNext step;
     platform::clearError();
-    std::optional<std::string> data;
-    std::string text;
-    std::int32_t fontSize = 0;
-    std::int32_t colour = 0;
-    step([&] { data = store::readWholeFile(filePath()); });
+    std::optional<store::NoteContent> content;
     step([&] {
-        seen_ = data;
-        foreign_ = readOnly_ = false;
-        if (!data) throw platform::RuntimeError(platform::ErrBadFileNumber);
-        const std::string_view body = store::skipByteOrderMark(*data);
-        if (!store::isShowableText(*data)) {
-            // Not text: shown for what it is worth, never written.
-            readOnly_ = foreign_ = true;
-            text = std::string(body);
-            std::replace(text.begin(), text.end(), '\0', ' ');
-            throw platform::RuntimeError(platform::ErrPastEndOfFile);
-        }
-        if (!body.empty() && !store::looksLikeNoteRecord(std::string(body))) {
-            // Not a note record but words another program saved here: they
-            // become the note's text, and the file is left as it is until the
-            // user changes the note.
-            foreign_ = true;
-            text = std::string(body);
-            throw platform::RuntimeError(platform::ErrPastEndOfFile);
-        }
+        if (!file_ || file_->name() != Id) file_.emplace(host_.notesFolder(), Id);
         // Items the record lacks keep the note's values.
-        NoteFields f = placeFields();
-        const int items = readNoteRecord(std::string(body), f);
+        content = file_->load(placeFields());
+        if (!content) throw platform::RuntimeError(platform::ErrBadFileNumber);
+    });
+    if (content) showContent(std::move(*content));
+}
+
+void frmNote::showContent(store::NoteContent content) {
+    ResumeNext step;
+    const bool record = content.kind == store::FileKind::Record;
+    step([&] {
+        if (!record) throw platform::RuntimeError(platform::ErrPastEndOfFile);
+    });
+    NoteFields& f = content.fields;
+    if (record) {
         noteTop = f.noteTop;
         noteLeft = f.noteLeft;
         clientHeight = f.clientHeight;
         clientWidth = f.clientWidth;
-        text = std::move(f.text);
-        fontSize = f.fontSize;
-        colour = f.foreColor;
         mIsUp = f.isUp;
         stripWidth = f.stripWidth;
-        if (items < 9) throw platform::RuntimeError(platform::ErrPastEndOfFile);
-    });
-    if (platform::lastError() != platform::ErrBadFileNumber) {
         step([&] {
-            if (fontSize > 0) txtNote->SetFontSize(fontSize);
-        });
-        step([&] { txtNote->SetForeColor(colour); });
-        step([&] {
-            if (stripWidth == 0) stripWidth = clientWidth;
-        });
-        step([&] {
-            txtNote->SetText(store::decodeNoteText(text));
-            txtNote->setReadOnly(readOnly_);
-            loadedBytes_ = text;
-            loadedText_ = txtNote->Text();
-            haveLoadedText_ = true;
+            if (content.items < 9) throw platform::RuntimeError(platform::ErrPastEndOfFile);
         });
     }
+    step([&] {
+        if (record && f.fontSize > 0) txtNote->SetFontSize(f.fontSize);
+    });
+    // A file that is no record has no colour: black, as the record's default.
+    step([&] { txtNote->SetForeColor(record ? f.foreColor : 0); });
+    step([&] {
+        if (stripWidth == 0) stripWidth = clientWidth;
+    });
+    step([&] {
+        txtNote->SetText(store::decodeNoteText(f.text));
+        txtNote->setReadOnly(content.kind == store::FileKind::Binary);
+        loadedBytes_ = f.text;
+        loadedText_ = txtNote->Text();
+        haveLoadedText_ = true;
+    });
 }
 
 NoteFields frmNote::placeFields() const {
@@ -241,67 +234,64 @@ void frmNote::SaveSettings() {
     if (Id.isEmpty()) return;
     ResumeNext step;
     step([&] { stripWidth = roundToInt32(Width()); });
-    step([&] { writeRecord(writeNoteRecord(currentRecord(stripWidth))); });
+    step([&] { save(stripWidth); });
 }
 
-void frmNote::writeRecord(const std::string& bytes) {
-    // The file last held exactly these bytes: leave it alone rather than
-    // rewrite it (and wait for the disk) at every shutdown. If someone else
-    // has changed or removed it since, theirs stands.
-    if (seen_ && bytes == *seen_) {
-        userChanged_ = false;
-        return;
-    }
-    // Another program's file, or one that is not text, stays as it is until
-    // the user changes the note.
-    if (readOnly_ || (foreign_ && !userChanged_)) return;
-    if (!userChanged_) {
-        // Only over the file as the program last saw it; a newer one stands.
-        const store::SaveOutcome r = store::saveOver(filePath(), seen_, bytes);
-        if (r.kind == store::SaveOutcome::Failed)
-            throw platform::RuntimeError(platform::ErrPathAccess);
-        if (r.kind == store::SaveOutcome::Saved) seen_ = bytes;
-        return;
-    }
-    const QString conflict = conflictFileName();
-    const store::SaveOutcome r =
-        store::saveOver(filePath(), seen_, bytes, host_.notesFolder() + u'/' + conflict);
-    switch (r.kind) {
-    case store::SaveOutcome::Saved:
-        seen_ = bytes;
-        userChanged_ = foreign_ = false;
-        return;
-    case store::SaveOutcome::Changed:
-        // The file changed under the user's change: both are kept, the file
-        // as it is and what the user wrote as a copy beside it.
-        if (!r.savedAs.isEmpty()) becomeConflictCopy(conflict, bytes);
-        return;
-    case store::SaveOutcome::Failed:
+void frmNote::save(std::int32_t strip) {
+    if (!file_) return; // never read: nothing of the file's to keep
+    const store::NoteFile::SaveResult r = file_->save(currentRecord(strip));
+    if (!watching_) lastUnloadSave_ = r;
+    saved(r);
+    if (r.kind == store::NoteFile::SaveResult::Failed)
         throw platform::RuntimeError(platform::ErrPathAccess);
+}
+
+void frmNote::saved(const store::NoteFile::SaveResult& r) {
+    using R = store::NoteFile::SaveResult;
+    if (r.kind == R::Conflict) {
+        // The file changed under the user's change: both are kept, the file
+        // as it is and what the user wrote as a copy beside it, which is the
+        // note's file now.
+        Id = r.name;
+        host_.noteRenamed(*this, r.previous);
+    }
+    const QString before = saveFailure_;
+    if (r.kind == R::Failed && (r.mattered || hasUnsavedChange())) {
+        saveFailure_ = r.reason;
+        // Tried again on its own while it stands: the disk may get space,
+        // the folder come back; each wait longer, so a lasting failure costs
+        // next to nothing.
+        retry_->setInterval(retry_->isActive() || !before.isEmpty()
+                                ? std::min(retry_->interval() * 2, 5 * 60 * 1000)
+                                : 5000);
+        if (watching_) retry_->start();
+    } else if (!hasUnsavedChange()) {
+        saveFailure_.clear();
+        retry_->stop();
+    }
+    if (saveFailure_ != before) {
+        showSaveState();
+        host_.noteSaveStateChanged(*this);
     }
 }
 
-QString frmNote::conflictFileName() const {
-    const QString folder = host_.notesFolder();
-    return store::conflictName(Id, QDateTime::currentDateTime(), [&folder](const QString& name) {
-        return store::fileExists(folder + u'/' + name);
-    });
+bool frmNote::hasUnsavedChange() const {
+    return file_ && !file_->readOnly() && file_->differs(nowFields());
 }
 
-void frmNote::becomeConflictCopy(const QString& conflict, const std::string& bytes) {
-    const QString oldId = Id;
-    Id = conflict;
-    seen_ = bytes;
-    userChanged_ = foreign_ = false;
-    host_.noteRenamed(*this, oldId);
+QColor frmNote::stripColor() const {
+    return saveFailure_.isEmpty() ? kNoteBack : kWarningBack;
 }
 
-void frmNote::saveAsConflictCopy(const std::string& bytes) {
-    const QString conflict = conflictFileName();
-    const store::SaveOutcome r =
-        store::saveOver(host_.notesFolder() + u'/' + conflict, std::nullopt, bytes);
-    if (r.kind != store::SaveOutcome::Saved) throw platform::RuntimeError(platform::ErrPathAccess);
-    becomeConflictCopy(conflict, bytes);
+void frmNote::showSaveState() {
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, stripColor());
+    setPalette(pal);
+    const QString warning =
+        saveFailure_.isEmpty() ? QString() : QStringLiteral("Not saved: ") + saveFailure_;
+    Image1->setToolTip(warning);
+    Image1->setAccessibleDescription(warning);
+    setAccessibleDescription(warning);
 }
 
 QString noteAccessibleName(const QString& text) {
@@ -326,20 +316,18 @@ void frmNote::nameForAccessibility() {
 
 void frmNote::noteChanged() {
     if (!watching_ || !IsLoaded() || Id.isEmpty() || applyingDisk_) return;
-    userChanged_ = true;
     autosave_->start();
 }
 
 bool frmNote::fileChangedOnDisk() {
-    if (!IsLoaded() || Id.isEmpty()) return false;
-    const std::optional<std::string> data = store::readWholeFile(filePath());
-    // Its own save, or nothing new; or the user's change, which is kept
-    // beside the file when it is saved.
-    if (!data || data == seen_ || userChanged_) return false;
+    if (!IsLoaded() || Id.isEmpty() || !file_) return false;
+    std::optional<store::NoteContent> content =
+        file_->takeIn(store::readWholeFile(filePath()), nowFields(), placeFields());
+    if (!content) return false;
     ResumeNext step;
     applyingDisk_ = true;
     const std::int32_t oldLeft = noteLeft, oldTop = noteTop;
-    step([&] { GetSettings(); });
+    showContent(std::move(*content));
     if (noteLeft <= 0) {
         // No place in the file: it stays where it is.
         noteLeft = oldLeft;
@@ -354,19 +342,32 @@ bool frmNote::fileChangedOnDisk() {
             unrollSteps();
     });
     keepInReach();
+    file_->settle(nowFields());
     applyingDisk_ = false;
-    userChanged_ = false;
     autosave_->stop();
     return true;
 }
 
-bool frmNote::keepAfterFileRemoved() {
-    if (!userChanged_) return false;
-    ResumeNext step;
+store::NoteFile::SaveResult frmNote::keepAfterFileRemoved() {
+    if (!file_) return {};
     autosave_->stop();
-    std::int32_t strip = stripWidth;
-    step([&] { strip = roundToInt32(Width()); });
-    return step([&] { saveAsConflictCopy(writeNoteRecord(currentRecord(strip))); });
+    store::NoteFile::SaveResult r = file_->keepAfterRemoved(nowFields());
+    if (r.kind == store::NoteFile::SaveResult::Conflict) Id = r.name;
+    // No callback: the caller re-registers the note under its new name.
+    const QString before = saveFailure_;
+    if (r.kind == store::NoteFile::SaveResult::Failed) {
+        saveFailure_ = r.reason;
+        retry_->setInterval(5000);
+        retry_->start();
+    } else {
+        saveFailure_.clear();
+        retry_->stop();
+    }
+    if (saveFailure_ != before) {
+        showSaveState();
+        host_.noteSaveStateChanged(*this);
+    }
+    return r;
 }
 
 void frmNote::autosave() {
@@ -376,11 +377,12 @@ void frmNote::autosave() {
     // side effect on the remembered strip width.
     std::int32_t strip = stripWidth;
     step([&] { strip = roundToInt32(Width()); });
-    step([&] { writeRecord(writeNoteRecord(currentRecord(strip))); });
+    step([&] { save(strip); });
 }
 
 void frmNote::OnLoad() {
     ResumeNext step;
+    shownSinceLoad_ = false;
     step([&] { GetSettings(); });
     if (noteLeft <= 0) {
         // No place of its own: cascade from the note that loaded last.
@@ -400,6 +402,10 @@ void frmNote::OnLoad() {
     lastNoteTop = noteTop;
     keepInReach();
     step([&] { GetRandomLabel(); });
+    // What the note shows now is its file's content: a place given at
+    // opening, or the file's record put in its full form, is no change of
+    // the user's.
+    if (file_) file_->settle(nowFields());
 }
 
 void frmNote::keepInReach() {
@@ -454,6 +460,10 @@ void frmNote::applyPictures() {
 }
 
 void frmNote::OnShown() {
+    // Its first Resize has run by now: the size it shows is still what its
+    // file holds (or the design size), no change of the user's.
+    if (!watching_ && !shownSinceLoad_ && file_) file_->settle(nowFields());
+    shownSinceLoad_ = true;
     watching_ = true;
     // Drawn for the screen the note is on once it is there, and again
     // whenever it goes to a screen of another scale.
@@ -467,6 +477,8 @@ void frmNote::OnShown() {
 void frmNote::OnUnload() {
     watching_ = false;
     autosave_->stop();
+    retry_->stop();
+    lastUnloadSave_.reset();
     SaveSettings();
 }
 

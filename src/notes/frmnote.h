@@ -3,6 +3,7 @@
 // loads and writes it back when it unloads.
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -11,6 +12,7 @@
 
 #include "notes/layout.h"
 #include "platform/forms.h"
+#include "store/notefile.h"
 #include "store/noterecord.h"
 
 class QCloseEvent;
@@ -58,24 +60,35 @@ class frmNote : public platform::Form {
     // pauses.
     void noteChanged();
 
-    // Another program changed the note's file: unless the user has a change
-    // of their own waiting to be saved, the note shows the file as it is now
-    // (text, place, size, roll state, font size, colour) and writes nothing.
-    // True when it showed something new.
+    // Another program changed the note's file: unless the note holds a
+    // change of the user's waiting to be saved, it shows the file as it is
+    // now (text, place, size, roll state, font size, colour) and writes
+    // nothing. True when it showed something new.
     bool fileChangedOnDisk();
 
-    // Another program removed the note's file. False when the note has
-    // nothing of the user's to keep and can close; true when it kept what
-    // the user wrote as a conflict copy beside the file that went.
-    bool keepAfterFileRemoved();
+    // Another program removed the note's file. Unchanged when the note holds
+    // nothing the file did not and can close; Conflict when it kept what it
+    // holds as a copy beside the file that went (its Id is that copy's name
+    // now); Failed when it could keep it nowhere and stays open, unsaved.
+    store::NoteFile::SaveResult keepAfterFileRemoved();
 
     // Shows the note where the user can reach it on the screens there are
     // now: at its own place when that is in reach, else inside the nearest
     // screen, its own place kept for when the screens change back.
     void keepInReach();
 
-    // The user changed the note since it was last saved or read.
-    bool hasUnsavedChange() const { return userChanged_; }
+    // The note holds something its file does not.
+    bool hasUnsavedChange() const;
+    // Why the last save failed while it still stands; empty once saved.
+    QString saveFailure() const { return saveFailure_; }
+    // What the last save at unload tried to write, for the program's end to
+    // find a place for it when the file could not take it.
+    const std::optional<store::NoteFile::SaveResult>& lastUnloadSave() const {
+        return lastUnloadSave_;
+    }
+    // The colour of the note's bare background (its top strip): the usual
+    // yellow, or a warning while a save fails.
+    QColor stripColor() const;
 
   protected:
     void OnLoad() override;
@@ -93,8 +106,15 @@ class frmNote : public platform::Form {
     // The place, size and roll state as the note holds them now.
     NoteFields placeFields() const;
     NoteFields currentRecord(std::int32_t strip) const;
-    void writeRecord(const std::string& bytes);
+    // Writes what the note holds now (strip: the strip width to write).
+    void save(std::int32_t strip);
+    void saved(const store::NoteFile::SaveResult& r);
+    void showSaveState();
     void autosave();
+    // The fields the note holds now, as a save would write them.
+    NoteFields nowFields() const { return currentRecord(stripWidth); }
+    // Shows what the file decided the note holds.
+    void showContent(store::NoteContent content);
     void labelClicked();
     void applyUserSizeLimits();
     // The '?' and the pointers, drawn for this screen's device pixel ratio.
@@ -123,22 +143,15 @@ class frmNote : public platform::Form {
     bool haveLoadedText_ = false;
 
     QTimer* autosave_ = nullptr;
+    // While a save fails: tried again now and then, each wait longer.
+    QTimer* retry_ = nullptr;
     bool watching_ = false; // changes are saved once the note is on screen
-    // What the file held when the program last read or wrote it; nothing
-    // when there was no file. A save replaces the file only while it still
-    // holds exactly this.
-    std::optional<std::string> seen_;
-    bool userChanged_ = false;  // a change of the user's waits to be saved
+    bool shownSinceLoad_ = false;
+    std::optional<store::NoteFile> file_;
     bool applyingDisk_ = false; // showing the file as another program left it
-    bool foreign_ = false;      // the file is not a note record
-    bool readOnly_ = false;     // the file is not text: its bytes are never touched
     bool menuFromKeyboard_ = false;
-
-    // What the user wrote goes to a new file beside the note's own, named
-    // as a conflict copy, and the note becomes that file's.
-    void saveAsConflictCopy(const std::string& bytes);
-    QString conflictFileName() const;
-    void becomeConflictCopy(const QString& conflict, const std::string& bytes);
+    QString saveFailure_;
+    std::optional<store::NoteFile::SaveResult> lastUnloadSave_;
 
     // Where the note is shown while its own place is out of reach, in twips.
     std::optional<std::pair<std::int32_t, std::int32_t>> shownAt_;

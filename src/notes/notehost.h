@@ -29,6 +29,10 @@ class NoteHost {
     // gone meanwhile.
     virtual void noteRenamed(frmNote& note, const QString& oldId) = 0;
 
+    // The note's save failed, or saved again after failing (see
+    // frmNote::saveFailure()).
+    virtual void noteSaveStateChanged(frmNote& note) = 0;
+
     // The note's new-note key (Ctrl+N): a note added as the tray adds one.
     virtual void newNoteRequested(frmNote& note) = 0;
 

@@ -123,11 +123,11 @@ QString DirListing::Next() {
 }
 
 QString conflictName(const QString& noteFileName, const QDateTime& when,
-                     const std::function<bool(const QString&)>& taken) {
+                     const std::function<bool(const QString&)>& taken, const QString& why) {
     const qsizetype dot = noteFileName.lastIndexOf(u'.');
     const QString stem = dot > 0 ? noteFileName.left(dot) : noteFileName;
     const QString extension = dot > 0 ? noteFileName.mid(dot) : QString();
-    const QString stamp = QStringLiteral("conflict ") + when.toString(u"yyyy-MM-dd HH.mm");
+    const QString stamp = why + u' ' + when.toString(u"yyyy-MM-dd HH.mm");
     QString name = stem + QStringLiteral(" (") + stamp + u')' + extension;
     for (int n = 2; taken && taken(name); ++n)
         name = stem + QStringLiteral(" (") + stamp + u' ' + QString::number(n) + u')' + extension;

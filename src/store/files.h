@@ -86,9 +86,11 @@ SaveOutcome saveOver(const QString& path, const std::optional<std::string>& expe
 
 // The name for a copy of a note that could not replace its file, e.g.
 // "shopping (conflict 2026-12-13 10.42).txt"; while `taken` says a name is in
-// use, " 2", " 3"... are added inside the parentheses.
+// use, " 2", " 3"... are added inside the parentheses. `why` names the kind
+// of copy: "shopping (unsaved 2026-12-13 10.42).txt" for a rescued one.
 QString conflictName(const QString& noteFileName, const QDateTime& when,
-                     const std::function<bool(const QString&)>& taken);
+                     const std::function<bool(const QString&)>& taken,
+                     const QString& why = QStringLiteral("conflict"));
 
 // While a SaveBatch lives, writeFileAtomically and saveOver only stage each
 // new content beside its file; when the batch ends, one flush of the file

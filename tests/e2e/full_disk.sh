@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# A full disk must not cost a note: with the Notes folder on a small tmpfs
-# that is full, saves fail, but every note file keeps its old bytes, nothing
-# that would open as a note is left behind, the program keeps running while
-# its autosave fails, and SIGTERM still ends it at once with status 0.
+# A full disk must not cost a note, nor go unseen: with the Notes folder on
+# a small tmpfs that is full, saves fail, but every note file keeps its old
+# bytes, nothing that would open as a note is left behind, the program keeps
+# running while its autosave fails, and the note that could not be saved
+# shows it (its top strip turns orange). SIGTERM still ends the program at
+# once with status 0, leaving what was typed in the user's rescue folder, and
+# the next start, once there is space, puts it back beside its note.
 #   Case 1: no free space (a filler file takes every block).
 #   Case 2: no free inode (no new file can be made at all).
 #   Case 3: space runs out while typing and comes back before the shutdown:
-#           the shutdown save then writes what was typed.
+#           the shutdown save then writes what was typed, and nothing is
+#           rescued.
 # Needs root and the right to mount a tmpfs; without it the test says SKIPPED
 # and passes, since nothing can be checked.
 #   full_disk.sh [PROGRAM]
@@ -76,6 +80,40 @@ start_and_type() {
     tb_running || e2e_abort "$1: the program ended while its autosave met a full disk; output: $(tail -n 5 "$tb_log")"
 }
 
+# The first note, where the text was typed, shows that it is not saved: its
+# top strip, beside the '?', is orange.
+check_warning() {
+    local colour
+    colour="$(tb_pixel 130 108 "$e2e_tmp/$2.png")"
+    e2e_check_eq "$1: the unsaved note's top strip ($e2e_tmp/$2.png)" "srgb(255,128,64)" "$colour"
+}
+
+# What was typed is in the rescue folder, as a copy of the first note.
+check_rescued() {
+    local kept
+    kept="$(tb_rescued)"
+    case "$(basename "$kept")" in
+    "first (unsaved "*").txt") ;;
+    *) e2e_fail "$1: expected one rescued copy of first.txt, found: ${kept:-nothing}"; return ;;
+    esac
+    tb_check_bytes "$1: the rescued copy" "$kept" \
+        $'1500,1500,1500,3000,"'"$typed"$'",10,-2147483640,#FALSE#,3000\r\n'
+}
+
+# Started again with space: the rescued copy is back beside the note, which
+# is as it was, and the rescue folder is empty.
+check_comes_back() {
+    local back
+    tb_start "$app"
+    tb_windows_when_steady 4 || e2e_fail "$1: expected the rescued note beside the others"
+    back="$(find "$notes" -maxdepth 1 -name 'first (unsaved *).txt')"
+    [ -n "$back" ] || e2e_fail "$1: the rescued note did not come back; Notes holds: $(ls -A "$notes" | tr '\n' ' ')"
+    [ -z "$back" ] || grep -qF "\"$typed\"" "$back" || e2e_fail "$1: the note that came back lacks the typed text: $(tb_show "$back")"
+    tb_check_bytes "$1: first.txt beside it" "$notes/first.txt" "${fixture[first.txt]}"
+    [ -z "$(tb_rescued)" ] || e2e_fail "$1: still in the rescue folder: $(tb_rescued)"
+    tb_stop 10
+}
+
 # Every note file holds its old bytes, and nothing was added but the fillers.
 check_untouched() {
     local name extra
@@ -93,16 +131,24 @@ notes_on_tmpfs nospace size=256k
 fill_blocks
 start_and_type "no free space"
 check_untouched "no free space, after the failed autosave"
+check_warning "no free space" nospace
 tb_stop 10
 check_untouched "no free space, after SIGTERM"
+check_rescued "no free space"
+rm -f "$notes/.filler"
+check_comes_back "no free space, then space"
 
 e2e_note "case 2: no free inode"
 notes_on_tmpfs noinode size=1m,nr_inodes=8
 fill_inodes
 start_and_type "no free inode"
 check_untouched "no free inode, after the failed autosave"
+check_warning "no free inode" noinode
 tb_stop 10
 check_untouched "no free inode, after SIGTERM"
+check_rescued "no free inode"
+rm -f "$notes"/.filler*
+check_comes_back "no free inode, then inodes"
 
 e2e_note "case 3: space comes back before the shutdown"
 notes_on_tmpfs spaceback size=256k
@@ -111,6 +157,7 @@ start_and_type "space comes back"
 check_untouched "space comes back, after the failed autosave"
 rm -f "$notes/.filler"
 tb_stop 10
+[ -z "$(tb_rescued)" ] || e2e_fail "space comes back: rescued though it could be saved: $(tb_rescued)"
 # The shutdown writes every note: the typed text into the first, the width
 # as strip width into all.
 tb_check_bytes "space comes back: first.txt holds what was typed" "$notes/first.txt" \

@@ -142,7 +142,8 @@ e2e_user() {
     e2e_config="$e2e_tmp/user-$1/config"
     e2e_data="$e2e_tmp/user-$1/data"
     e2e_cache="$e2e_tmp/user-$1/cache"
-    mkdir -p "$e2e_home" "$e2e_config" "$e2e_data" "$e2e_cache"
+    e2e_state="$e2e_tmp/user-$1/state"
+    mkdir -p "$e2e_home" "$e2e_config" "$e2e_data" "$e2e_cache" "$e2e_state"
 }
 
 # Makes a program folder holding a copy of the program and prints its path.
@@ -208,7 +209,7 @@ _tb_exec() {
         -u QT_AUTO_SCREEN_SCALE_FACTOR -u QT_ENABLE_HIGHDPI_SCALING -u QT_FONT_DPI \
         -u SESSION_MANAGER -u LC_ALL -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION \
         HOME="$e2e_home" XDG_CONFIG_HOME="$e2e_config" XDG_DATA_HOME="$e2e_data" \
-        XDG_CACHE_HOME="$e2e_cache" LANG=C.UTF-8 \
+        XDG_CACHE_HOME="$e2e_cache" XDG_STATE_HOME="$e2e_state" LANG=C.UTF-8 \
         QT_LOGGING_RULES="tackbloom.skipped.info=true;tackbloom.folder.info=true" \
         ${tb_extra_env[@]+"${tb_extra_env[@]}"} "$dir/tackbloom" "$@"
 }
@@ -430,9 +431,11 @@ tb_client_windows() { _tb_windows_of "${1:?tb_client_windows needs a PID}" note;
 # tb_client_windows) and the count has held for two looks; sets tb_count to
 # the last count. Fails when the time is up, when more windows than wanted
 # have held for 3 s, or (aborting the test) when the program has ended.
-#   tb_wait_window_count COUNT [TIMEOUT_SECONDS]
+#   tb_wait_window_count COUNT [TIMEOUT_SECONDS [PATIENCE]]
 tb_wait_window_count() {
-    local count=$1 limit=${2:-30} end steady=0 prev=-1
+    # patience: how many half-second looks a wrong count above the wanted
+    # one may stay before the wait gives up early.
+    local count=$1 limit=${2:-30} patience=${3:-6} end steady=0 prev=-1
     end=$((SECONDS + limit))
     tb_count=0
     while :; do
@@ -441,7 +444,7 @@ tb_wait_window_count() {
         if ((tb_count == prev)); then steady=$((steady + 1)); else steady=0; fi
         prev=$tb_count
         ((tb_count == count && steady >= 1)) && return 0
-        if ((tb_count > count && steady >= 6)); then
+        if ((tb_count > count && steady >= patience)); then
             echo "tb_wait_window_count: wanted $count windows, $tb_count stayed" >&2
             return 1
         fi
@@ -451,6 +454,23 @@ tb_wait_window_count() {
         fi
         sleep 0.5
     done
+}
+
+# The colour of one pixel of the screen, as "srgb(R,G,B)"; the screenshot
+# is kept as FILE.
+#   tb_pixel X Y FILE
+tb_pixel() {
+    desktop_screenshot "$3" || return 1
+    convert "$3" -format '%[pixel:p{'"$1,$2"'}]' info:
+}
+
+# The notes kept for this user's notes folder NOTES because they could not
+# be saved there, one path per line.
+#   tb_rescued NOTES
+tb_rescued() {
+    local root="$e2e_state/tackbloom/unsaved"
+    [ -d "$root" ] || return 0
+    find "$root" -type f -name '*.txt' | sort
 }
 
 # Kills the running program with SIGKILL (no chance to save) and reaps it.

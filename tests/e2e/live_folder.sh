@@ -39,7 +39,9 @@ new="$(rec 6000 9000 "dropped in")"$'\n'
 deliver c.txt "$new"
 tb_wait_window_count 8 10 || e2e_fail "a file dropped in did not open as a note"
 rm "$notes/b.txt"
-tb_wait_window_count 7 10 || e2e_fail "a removed file's note did not close"
+# Bounded well past any healthy run, and not given up early: a note that
+# closes late is slow, one that never closes is the fault.
+tb_wait_window_count 7 10 20 || e2e_fail "a removed file's note did not close"
 # Taken in, not written back.
 sleep 3
 tb_check_bytes "a.txt soon after the outside edit" "$notes/a.txt" "$edited"

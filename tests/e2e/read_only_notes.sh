@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A Notes folder that cannot be written: the notes open, typing into one does
 # not bring the program down when its autosave fails, SIGTERM ends it at
-# once with status 0, and every file stays as it was. No note goes anywhere
-# else either.
+# once with status 0, and every file stays as it was. What was typed goes
+# to the user's rescue folder, and nowhere else.
 #
 # Permission bits do not stop root, so the folder is made read-only in ways
 # that do:
@@ -60,8 +60,18 @@ $(diff <(echo "$before") <(echo "$after") | sed 's/^/   /')"
     for name in "${!fixture[@]}"; do
         tb_check_bytes "$what: $name" "$notes/$name" "${fixture[$name]}"
     done
-    elsewhere="$(find "$e2e_tmp"/user-* -name '*.txt' 2>/dev/null)"
+    elsewhere="$(find "$e2e_tmp"/user-* -name '*.txt' -not -path "$e2e_state/*" 2>/dev/null)"
     [ -z "$elsewhere" ] || e2e_fail "$what: notes written outside the program folder: $elsewhere"
+    # What was typed could be saved nowhere in the folder: it waits in the
+    # user's rescue folder for the folder to take it.
+    local rescued
+    rescued="$(tb_rescued)"
+    case "$(basename "$rescued")" in
+    "one (unsaved "*").txt") grep -qF '"first and more"' "$rescued" ||
+        e2e_fail "$what: the rescued copy lacks the typed text: $(tb_show "$rescued")" ;;
+    *) e2e_fail "$what: expected one rescued copy of one.txt, found: ${rescued:-nothing}" ;;
+    esac
+    rm -rf "$e2e_state/tackbloom/unsaved"
 }
 
 make_notes() {

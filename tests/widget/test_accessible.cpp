@@ -34,6 +34,7 @@ class Host : public NoteHost {
     void noteMenuRequested(frmNote&) override { ++menus; }
     void noteLinkClicked(frmNote&) override { ++links; }
     void noteRenamed(frmNote&, const QString&) override {}
+    void noteSaveStateChanged(frmNote&) override {}
     void newNoteRequested(frmNote&) override {}
     void addNoteCommands(frmNote&, QMenu&) override {}
 };

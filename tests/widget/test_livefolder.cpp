@@ -143,6 +143,41 @@ class TestLiveFolder : public QObject, public tbtest::NotesFolder<> {
         QCOMPARE(txtFiles(dir_->path()), QStringList{});
     }
 
+    // As a copy on another machine passes on what it was given: the notes
+    // arrive, come again in another form (moved, resized), and are deleted,
+    // all within a second. Nothing of them is the user's here: none is kept.
+    void burstArrivingChangedAndRemovedKeepsNothing() {
+        start({});
+        const int n = 40;
+        auto name = [](int i) { return QStringLiteral("burst%1.txt").arg(i); };
+        for (int i = 0; i < n; ++i)
+            QVERIFY(deliver(filePath(name(i)), placedNote(QByteArray::number(i))));
+        QTRY_COMPARE(main_->notes.Count(), n);
+        for (int i = 0; i < n; ++i)
+            QVERIFY(deliver(filePath(name(i)), record(4500, 3000, 2400, 3300, QByteArray::number(i),
+                                                      10, 0, false, 3300)));
+        QTRY_COMPARE(note(name(n - 1))->Left(), 3000.0);
+        for (int i = 0; i < n; ++i)
+            QVERIFY(QFile::remove(filePath(name(i))));
+        QTRY_COMPARE_WITH_TIMEOUT(main_->notes.Count(), 0, 10000);
+        waitPastAutosave();
+        main_->Unload();
+        QCOMPARE(txtFiles(dir_->path()), QStringList{});
+    }
+
+    // The quiet period the program runs with, not a test's shorter one: an
+    // edit made elsewhere shows well within a second.
+    void outsideEditShowsPromptly() {
+        QVERIFY(writeFile("n.txt", placedNote("before")));
+        main_->Load();
+        settle();
+        frmNote* n = note("n.txt");
+        QVERIFY(n);
+        QTest::qWait(100); // past the first scan
+        QVERIFY(deliver(filePath("n.txt"), placedNote("after")));
+        QTRY_COMPARE_WITH_TIMEOUT(n->txtNote->Text(), QStringLiteral("after"), 1000);
+    }
+
     void removedFileClosesItsNote() {
         start({{"a.txt", placedNote("a")}, {"b.txt", placedNote("b")}});
         frmNote* a = note("a.txt");

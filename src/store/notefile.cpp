@@ -1,0 +1,161 @@
+#include "store/notefile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/clock.h"
+#include "store/files.h"
+#include "store/notetext.h"
+
+namespace tb::store {
+
+bool sameContent(const NoteFields& a, const NoteFields& b) {
+    if (a.isUp != b.isUp) return false;
+    if (a.isUp && a.stripWidth != b.stripWidth) return false;
+    return a.noteTop == b.noteTop && a.noteLeft == b.noteLeft &&
+           a.clientHeight == b.clientHeight && a.clientWidth == b.clientWidth &&
+           a.text == b.text && a.fontSize == b.fontSize && a.foreColor == b.foreColor;
+}
+
+NoteContent readContent(const std::string& data, const NoteFields& defaults) {
+    NoteContent c;
+    c.fields = defaults;
+    const std::string_view body = skipByteOrderMark(data);
+    if (!isShowableText(data)) {
+        // Shown for what it is worth; its bytes are never touched.
+        c.kind = FileKind::Binary;
+        c.fields.text = std::string(body);
+        std::replace(c.fields.text.begin(), c.fields.text.end(), '\0', ' ');
+        return c;
+    }
+    if (!body.empty() && !looksLikeNoteRecord(std::string(body))) {
+        // Words another program saved here: they become the note's text.
+        c.kind = FileKind::Foreign;
+        c.fields.text = std::string(body);
+        return c;
+    }
+    c.fields.text.clear();
+    c.items = readNoteRecord(body, c.fields);
+    return c;
+}
+
+NoteFile::NoteFile(QString folder, QString name) : folder_(std::move(folder)), name_(std::move(name)) {}
+
+std::optional<NoteContent> NoteFile::load(const NoteFields& defaults) {
+    seen_ = readWholeFile(path());
+    kind_ = FileKind::Record;
+    if (!seen_) return std::nullopt;
+    NoteContent c = readContent(*seen_, defaults);
+    kind_ = c.kind;
+    return c;
+}
+
+std::optional<NoteContent> NoteFile::takeIn(const std::optional<std::string>& data,
+                                            const NoteFields& now, const NoteFields& defaults) {
+    // Gone meanwhile (the removal is reported on its own), or the program's
+    // own save coming back.
+    if (!data || data == seen_) return std::nullopt;
+    // The user's change waits; it is kept beside this version at its save.
+    if (differs(now)) return std::nullopt;
+    seen_ = data;
+    NoteContent c = readContent(*data, defaults);
+    kind_ = c.kind;
+    return c;
+}
+
+void NoteFile::becameSaved(const std::string& bytes, const NoteFields& now) {
+    seen_ = bytes;
+    kind_ = FileKind::Record;
+    settled_ = now;
+}
+
+QString NoteFile::conflictName(const QDateTime& when) const {
+    return store::conflictName(name_, when,
+                               [this](const QString& n) { return fileExists(folder_ + u'/' + n); });
+}
+
+NoteFile::SaveResult NoteFile::save(const NoteFields& now) {
+    SaveResult r;
+    r.bytes = writeNoteRecord(now);
+    r.path = path();
+    // The file holds exactly this already: it is not rewritten, and if
+    // someone else has changed or removed it since, theirs stands.
+    if (seen_ && r.bytes == *seen_) {
+        settled_ = now;
+        return r;
+    }
+    const bool changed = differs(now);
+    // Another program's file, or one that is not text, stays as it is until
+    // the user changes the note; one that is not text, always.
+    if (kind_ == FileKind::Binary || (kind_ == FileKind::Foreign && !changed)) return r;
+    if (!changed) {
+        // Only the record's form differs: written over the file as the
+        // program saw it, never over a newer one.
+        const SaveOutcome o = saveOver(r.path, seen_, r.bytes);
+        if (o.kind == SaveOutcome::Saved) becameSaved(r.bytes, now);
+        if (o.kind == SaveOutcome::Failed) {
+            r.kind = SaveResult::Failed;
+            r.reason = lastSaveError();
+        }
+        if (o.kind == SaveOutcome::Saved) r.kind = SaveResult::Saved;
+        return r;
+    }
+    const QString conflict = conflictName(platform::nowAsDateTime());
+    const SaveOutcome o = saveOver(r.path, seen_, r.bytes, folder_ + u'/' + conflict);
+    switch (o.kind) {
+    case SaveOutcome::Saved:
+        becameSaved(r.bytes, now);
+        r.kind = SaveResult::Saved;
+        break;
+    case SaveOutcome::Changed:
+        // The file changed under the user's change: both are kept, the file
+        // as it is and what the user wrote as a copy beside it.
+        if (o.savedAs.isEmpty()) {
+            r.kind = SaveResult::Failed;
+            r.mattered = true;
+            r.reason = QStringLiteral("the file changed and no copy could be made");
+            break;
+        }
+        r.kind = SaveResult::Conflict;
+        r.previous = name_;
+        r.name = conflict;
+        name_ = conflict;
+        becameSaved(r.bytes, now);
+        break;
+    case SaveOutcome::Failed:
+        r.kind = SaveResult::Failed;
+        r.mattered = true;
+        r.reason = lastSaveError();
+        break;
+    }
+    return r;
+}
+
+NoteFile::SaveResult NoteFile::keepAfterRemoved(const NoteFields& now) {
+    SaveResult r;
+    if (!differs(now)) return r;
+    r.bytes = writeNoteRecord(now);
+    const QString conflict = conflictName(platform::nowAsDateTime());
+    r.path = folder_ + u'/' + conflict;
+    const SaveOutcome o = saveOver(r.path, std::nullopt, r.bytes);
+    if (o.kind != SaveOutcome::Saved) {
+        r.kind = SaveResult::Failed;
+        r.mattered = true;
+        r.reason = lastSaveError();
+        return r;
+    }
+    r.kind = SaveResult::Conflict;
+    r.previous = name_;
+    r.name = conflict;
+    name_ = conflict;
+    becameSaved(r.bytes, now);
+    return r;
+}
+
+QString lastSaveError() {
+    const int e = errno;
+    return e ? QString::fromLocal8Bit(std::strerror(e)) : QStringLiteral("the file could not be written");
+}
+
+} // namespace tb::store

@@ -1,0 +1,109 @@
+// One note's file, as the program knows it: its name in the notes folder,
+// what it held when the program last read or wrote it, and what kind of file
+// that was. It decides every rule about the file (what to take in, when to
+// write, where a change that meets another goes); the note window only shows
+// the fields it hands out and hands back the fields it shows.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <optional>
+#include <string>
+
+#include "store/noterecord.h"
+
+namespace tb::store {
+
+enum class FileKind {
+    Record,  // a note record
+    Foreign, // text another program wrote: kept as it is until the user changes the note
+    Binary   // not text: shown for what it is worth, never written
+};
+
+// What a note shows of its file.
+struct NoteContent {
+    NoteFields fields; // the text as the file's bytes
+    FileKind kind = FileKind::Record;
+    int items = 0; // record items read; 9 for a whole record
+};
+
+// The fields the user can change, compared: what makes a note "changed".
+// The strip width counts only while the note is rolled up, where it is seen;
+// unrolled, an outdated strip width is normalised at the next save, no more.
+bool sameContent(const NoteFields& a, const NoteFields& b);
+
+// What the note should show for these bytes, with `defaults` for what a
+// short record lacks (and for the place of a file that is no record).
+NoteContent readContent(const std::string& data, const NoteFields& defaults);
+
+class NoteFile {
+  public:
+    NoteFile(QString folder, QString name);
+
+    const QString& name() const { return name_; }
+    QString path() const { return folder_ + u'/' + name_; }
+    FileKind kind() const { return kind_; }
+    bool readOnly() const { return kind_ == FileKind::Binary; }
+    // What the file held when last read or written; nothing when there was none.
+    const std::optional<std::string>& seen() const { return seen_; }
+
+    // Reads the file: what the note shows. Nothing when there is no file.
+    std::optional<NoteContent> load(const NoteFields& defaults);
+
+    // The note now shows `shown` for the file as last seen: the measure of
+    // a change of the user's from here on (a place given at opening, the
+    // window system's sizes, are thus never one).
+    void settle(const NoteFields& shown) { settled_ = shown; }
+    // The note holds something the file does not: a change of the user's,
+    // or one that could not be written yet.
+    bool differs(const NoteFields& now) const { return !sameContent(now, settled_); }
+
+    // Another program changed the file; `data` is what it holds now, read
+    // once by whoever noticed. New content to show, or nothing: the file is
+    // gone, it is the program's own save, or the user's change waits (it is
+    // kept beside the file at its next save).
+    std::optional<NoteContent> takeIn(const std::optional<std::string>& data, const NoteFields& now,
+                                      const NoteFields& defaults);
+
+    struct SaveResult {
+        enum Kind {
+            Unchanged,  // the file already holds it, or nothing of the user's to write
+            Saved,      // written
+            Conflict,   // the file had changed: written beside it as `name`, the note's file now
+            Failed,     // could not be written: `reason` says why
+        } kind = Unchanged;
+        QString name;        // Conflict: the new file's name; the old one is in `previous`
+        QString previous;    // Conflict: the name the note had
+        QString reason;      // Failed
+        bool mattered = false; // Failed: something of the user's (not a mere normalisation) is unsaved
+        std::string bytes;   // what was to be written
+        QString path;        // where it was to go, as given to the save
+    };
+
+    // Writes what the note holds now, never over a file whose content the
+    // program has not seen. A file that is no record, or one the program
+    // cannot show, stays as it is while the user has changed nothing.
+    SaveResult save(const NoteFields& now);
+
+    // The file went. Nothing to keep (Unchanged) when the note holds nothing
+    // the file did not; else what it holds goes to a conflict copy beside it.
+    SaveResult keepAfterRemoved(const NoteFields& now);
+
+    // The name a copy of this note takes at `when`, free in the folder.
+    QString conflictName(const QDateTime& when) const;
+
+  private:
+    void becameSaved(const std::string& bytes, const NoteFields& now);
+
+    QString folder_;
+    QString name_;
+    std::optional<std::string> seen_;
+    NoteFields settled_;
+    FileKind kind_ = FileKind::Record;
+};
+
+// A save's reason for failing, as the user should read it ("No space left on
+// device"), from the error the last system call left.
+QString lastSaveError();
+
+} // namespace tb::store
