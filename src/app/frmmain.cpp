@@ -253,7 +253,7 @@ void frmMain::rescueUnsaved(const std::vector<store::SaveBatch::Result>& results
         }
         const QString name = QFileInfo(last->path).fileName();
         const QString kept =
-            store::rescueNote(notePath, name, last->bytes, platform::nowAsDateTime());
+            store::rescueNote(notePath, name, last->bytes, platform::currentDateTime());
         if (!kept.isEmpty()) {
             std::fprintf(stderr, "tackbloom: %s could not be saved (%s); kept in %s\n",
                          qPrintable(name), qPrintable(last->reason.isEmpty() ? note->saveFailure() : last->reason),

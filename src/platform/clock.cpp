@@ -1,6 +1,6 @@
 #include "platform/clock.h"
 
-#include <ctime>
+#include <cmath>
 
 #include "platform/rounding.h"
 
@@ -8,23 +8,29 @@ namespace tb::platform {
 
 namespace {
 std::optional<double> fixed;
+
+// The day count's day 0.
+const QDate& dayZero() {
+    static const QDate zero(1899, 12, 30);
+    return zero;
 }
+} // namespace
 
 double nowAsDayCount() {
     if (fixed) return *fixed;
-    std::time_t t = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&t, &local);
-    return dayCount(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                    local.tm_min, local.tm_sec);
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDate d = now.date();
+    const QTime t = now.time();
+    return dayCount(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
 }
 
-QDateTime nowAsDateTime() {
-    // Day 0 is 30 December 1899; the fraction is the time of day.
-    const double days = nowAsDayCount();
-    const auto whole = static_cast<qint64>(days);
-    const qint64 seconds = qRound64((days - double(whole)) * 86400.0);
-    return QDateTime(QDate(1899, 12, 30).addDays(whole), QTime(0, 0)).addSecs(seconds);
+QDateTime currentDateTime() {
+    if (!fixed) return QDateTime::currentDateTime();
+    // Whole seconds from day 0, so a time of day never rounds up to 24:00.
+    const auto seconds = static_cast<qint64>(std::llround(*fixed * 86400.0));
+    const qint64 days = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
+    const int secondOfDay = static_cast<int>(seconds - days * 86400);
+    return QDateTime(dayZero().addDays(days), QTime(0, 0).addSecs(secondOfDay), Qt::LocalTime);
 }
 
 void setClock(std::optional<double> dayCount) {

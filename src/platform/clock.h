@@ -10,10 +10,13 @@ namespace tb::platform {
 // day as the fraction, to whole seconds; the set time while one is set.
 double nowAsDayCount();
 
-// The same moment as a local date and time, to whole seconds.
-QDateTime nowAsDateTime();
+// The local date and time, as QDateTime::currentDateTime() gives it; the set
+// time (local, to whole seconds) while one is set. Every "now" the program
+// writes down (names, trash dates, the age of files) comes from here.
+QDateTime currentDateTime();
 
-// Fixes what nowAsDayCount() answers; std::nullopt gives the real clock back.
+// Fixes what nowAsDayCount() and currentDateTime() answer; std::nullopt
+// gives the real clock back.
 void setClock(std::optional<double> dayCount);
 
 } // namespace tb::platform

@@ -75,12 +75,16 @@ struct SaveOutcome {
 // Replaces the file as writeFileAtomically does, but only while it still holds
 // exactly `expected` (std::nullopt: only while there is no file), so a change
 // made by someone else since the program read it is never overwritten. The
-// copy is staged and flushed first and checked after, so only the rename
-// itself stands between the check and the replacement. When the file has
-// changed and conflictPath is given, the bytes go to that new file instead,
-// never over an existing one; if that cannot be done the outcome is Failed.
-// Inside a SaveBatch the check is made again just before the rename; the
-// outcome returned then is provisional, SaveBatch::finish() gives the final one.
+// copy is staged and flushed first and the file checked after. Where the file
+// system can swap two names in one step (Linux), the copy and the file then
+// swap, and what came out is checked: a version that landed after the check
+// gets its name back, and the bytes go where a changed file's go. Elsewhere
+// only the rename itself stands between the check and the replacement.
+// When the file has changed and conflictPath is given, the bytes go to that
+// new file instead, never over an existing one; if that cannot be done the
+// outcome is Failed. Inside a SaveBatch the check is made again just before
+// the swap or rename; the outcome returned then is provisional,
+// SaveBatch::finish() gives the final one.
 SaveOutcome saveOver(const QString& path, const std::optional<std::string>& expected,
                      const std::string& bytes, const QString& conflictPath = {});
 
@@ -91,6 +95,8 @@ SaveOutcome saveOver(const QString& path, const std::optional<std::string>& expe
 QString conflictName(const QString& noteFileName, const QDateTime& when,
                      const std::function<bool(const QString&)>& taken,
                      const QString& why = QStringLiteral("conflict"));
+// The same, at the time the program's clock (platform/clock.h) gives.
+QString conflictName(const QString& noteFileName, const std::function<bool(const QString&)>& taken);
 
 // While a SaveBatch lives, writeFileAtomically and saveOver only stage each
 // new content beside its file; when the batch ends, one flush of the file
@@ -120,8 +126,9 @@ class SaveBatch {
 
 // Removes the staged copies saves left behind when the program was killed
 // before it could put them in place: those made on this machine by a process
-// that is no longer running, and any older than an hour. A copy a running
-// save is about to put in place is left alone; the notes are untouched.
+// that is no longer running, and any older than an hour by the program's
+// clock (platform/clock.h). A copy a running save is about to put in place is
+// left alone; the notes are untouched.
 void removeUnfinishedSaves(const QString& folder);
 
 // Moves the file (a link itself, not what it leads to) to the desktop's

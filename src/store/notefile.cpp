@@ -101,7 +101,7 @@ NoteFile::SaveResult NoteFile::save(const NoteFields& now) {
         if (o.kind == SaveOutcome::Saved) r.kind = SaveResult::Saved;
         return r;
     }
-    const QString conflict = conflictName(platform::nowAsDateTime());
+    const QString conflict = conflictName(platform::currentDateTime());
     const SaveOutcome o = saveOver(r.path, seen_, r.bytes, folder_ + u'/' + conflict);
     switch (o.kind) {
     case SaveOutcome::Saved:
@@ -136,7 +136,7 @@ NoteFile::SaveResult NoteFile::keepAfterRemoved(const NoteFields& now) {
     SaveResult r;
     if (!differs(now)) return r;
     r.bytes = writeNoteRecord(now);
-    const QString conflict = conflictName(platform::nowAsDateTime());
+    const QString conflict = conflictName(platform::currentDateTime());
     r.path = folder_ + u'/' + conflict;
     const SaveOutcome o = saveOver(r.path, std::nullopt, r.bytes);
     if (o.kind != SaveOutcome::Saved) {

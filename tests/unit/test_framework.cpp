@@ -7,7 +7,6 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 
-
 #include "platform/clock.h"
 #include "platform/collection.h"
 #include "platform/onerror.h"
@@ -154,6 +153,29 @@ class TestFramework : public QObject {
         setClock(std::nullopt);
         QVERIFY(nowAsDayCount() >= real);
         QVERIFY(nowAsDayCount() < real + 1); // the real clock again, not the set one
+    }
+
+    void currentDateTimeFollowsTheSetClock_data() {
+        QTest::addColumn<double>("count");
+        QTest::addColumn<QDateTime>("when");
+        QTest::newRow("noon") << 45292.5 << QDateTime(QDate(2024, 1, 1), QTime(12, 0));
+        QTest::newRow("to the second") << dayCount(2026, 12, 13, 10, 42, 5)
+                                       << QDateTime(QDate(2026, 12, 13), QTime(10, 42, 5));
+        // A fraction a hair below midnight is the next day, not 24:00.
+        QTest::newRow("last half second of a day")
+            << 45292.0 - 0.4 / 86400 << QDateTime(QDate(2024, 1, 1), QTime(0, 0));
+        QTest::newRow("day 0") << 0.0 << QDateTime(QDate(1899, 12, 30), QTime(0, 0));
+    }
+    void currentDateTimeFollowsTheSetClock() {
+        QFETCH(double, count);
+        QFETCH(QDateTime, when);
+        setClock(count);
+        const QDateTime now = currentDateTime();
+        setClock(std::nullopt);
+        QCOMPARE(now, when);
+        QCOMPARE(now.timeSpec(), Qt::LocalTime);
+        // The real clock again.
+        QVERIFY(qAbs(currentDateTime().secsTo(QDateTime::currentDateTime())) < 5);
     }
 
     void atomicSave() {

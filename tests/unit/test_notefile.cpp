@@ -283,7 +283,7 @@ class TestNoteFile : public QObject {
         const QString notes = dir_->path();
         const QString kept = tb::store::rescueNote(notes, QStringLiteral("shopping.txt"),
                                                    record("milk").toStdString(),
-                                                   tb::platform::nowAsDateTime());
+                                                   tb::platform::currentDateTime());
         QCOMPARE(QFileInfo(kept).fileName(), QStringLiteral("shopping (unsaved 2026-12-13 10.42).txt"));
         QVERIFY(kept.startsWith(state.path() + QStringLiteral("/tackbloom/unsaved/")));
         QCOMPARE(QFileInfo(kept).absolutePath(), tb::store::rescueFolder(notes));
@@ -308,7 +308,7 @@ class TestNoteFile : public QObject {
         const QString notes = dir_->path() + QStringLiteral("/Notes");
         const QString kept = tb::store::rescueNote(notes, QStringLiteral("a.txt"),
                                                    record("x").toStdString(),
-                                                   tb::platform::nowAsDateTime());
+                                                   tb::platform::currentDateTime());
         QVERIFY(!kept.isEmpty());
         // The folder is not there (an unmounted disk): the note waits.
         tb::store::Restored r = tb::store::restoreRescued(notes);

@@ -9,13 +9,20 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include "platform/clock.h"
+#include "platform/rounding.h"
 #include "store/files.h"
+#include "store/savehooks.h"
 
 #include "endedprocess.h"
 
 using namespace tb::store;
+using tb::platform::setClock;
 
 Q_DECLARE_METATYPE(SaveOutcome::Kind)
 
@@ -38,12 +45,65 @@ QStringList everything(const QString& folder) {
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-
-void setAge(const QString& path, int minutes) {
+void setModified(const QString& path, const QDateTime& when) {
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadWrite));
-    QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-60 * minutes),
-                          QFileDevice::FileModificationTime));
+    QVERIFY(f.setFileTime(when, QFileDevice::FileModificationTime));
+}
+
+// Sets the program's clock for as long as it lives.
+class SetClock {
+  public:
+    explicit SetClock(const QDateTime& when) {
+        setClock(tb::dayCount(when.date().year(), when.date().month(), when.date().day(),
+                              when.time().hour(), when.time().minute(), when.time().second()));
+    }
+    ~SetClock() { setClock(std::nullopt); }
+};
+
+// What a sync tool does to a note: writes its version beside it, then renames
+// it over the note.
+void landOver(const QString& path, const QByteArray& content) {
+    put(path + ".incoming", content);
+    QCOMPARE(::rename(QFile::encodeName(path + ".incoming").constData(),
+                      QFile::encodeName(path).constData()),
+             0);
+}
+
+// Runs `act` at the last moment of every save, for as long as it lives: after
+// the save's last check, before its copy takes the note's place. With
+// `refuse`, the file system is taken as one that cannot swap two names.
+class AtTheLastMoment {
+  public:
+    AtTheLastMoment(std::function<void(const QString&)> act, bool refuse) {
+        savehooks::beforeReplace = [this, act](const QString& target) {
+            ++calls;
+            act(target);
+        };
+        savehooks::refuseExchange = refuse;
+    }
+    ~AtTheLastMoment() {
+        savehooks::beforeReplace = nullptr;
+        savehooks::refuseExchange = false;
+    }
+    int calls = 0;
+};
+
+// Whether the file system under the folder swaps two names in one step (the
+// kernel's renameat2 with RENAME_EXCHANGE).
+bool swapsNames(const QString& folder) {
+    const QByteArray a = QFile::encodeName(folder + "/.probe-a"),
+                     b = QFile::encodeName(folder + "/.probe-b");
+    for (const QByteArray& p : {a, b}) {
+        const int fd = ::open(p.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0) return false;
+        ::close(fd);
+    }
+    const bool swapped =
+        ::syscall(SYS_renameat2, AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), 1u << 1) == 0;
+    ::unlink(a.constData());
+    ::unlink(b.constData());
+    return swapped;
 }
 
 // Points the desktop's trash (and home) into a folder of the test's own for
@@ -266,6 +326,9 @@ class TestSaving : public QObject {
         const QDateTime when(QDate(2026, 12, 13), QTime(10, 42, 59));
         QCOMPARE(conflictName(note, when, [&](const QString& n) { return taken.contains(n); }),
                  name);
+        // Without a time given, the program's clock's.
+        SetClock clock(when);
+        QCOMPARE(conflictName(note, [&](const QString& n) { return taken.contains(n); }), name);
     }
 
     void savesThroughLinks_data() {
@@ -378,7 +441,11 @@ class TestSaving : public QObject {
         QTemporaryDir tmp;
         put(tmp.path() + "/b.txt", "note");
         put(tmp.path() + "/" + name, "half");
-        setAge(tmp.path() + "/" + name, ageMinutes);
+        // Ages count from the program's clock, set years before the real one:
+        // by the real clock every copy here would be stale.
+        const QDateTime written(QDate(2020, 1, 1), QTime(10, 0));
+        setModified(tmp.path() + "/" + name, written);
+        SetClock clock(written.addSecs(60 * ageMinutes));
         removeUnfinishedSaves(tmp.path());
         QCOMPARE(QFileInfo::exists(tmp.path() + "/" + name), !removed);
         QCOMPARE(contentOf(tmp.path() + "/b.txt"), QByteArray("note"));
@@ -424,6 +491,175 @@ class TestSaving : public QObject {
         QVERIFY(moveToTrash(note));
     }
 
+    void trashDateIsTheClocks() {
+        QTemporaryDir tmp;
+        PrivateTrash privateTrash(tmp.path());
+        const QString note = tmp.path() + "/n.txt";
+        put(note, "x");
+        {
+            SetClock clock(QDateTime(QDate(2021, 3, 4), QTime(5, 6, 7)));
+            QVERIFY(moveToTrash(note));
+        }
+        const QByteArray info = contentOf(tmp.path() + "/data/Trash/info/n.txt.trashinfo");
+        QVERIFY2(info.contains("\nDeletionDate=2021-03-04T05:06:07\n"), info.constData());
+    }
+
+    void lateChange_data() {
+        // Something lands on the note after the save's last check, just
+        // before its copy takes the note's place. "(none)" is no file.
+        QTest::addColumn<bool>("exchange"); // whether the file system swaps names
+        QTest::addColumn<bool>("batch");
+        QTest::addColumn<QByteArray>("seen");
+        QTest::addColumn<QByteArray>("landing"); // "(gone)": the note is removed
+        QTest::addColumn<bool>("withConflictPath");
+        QTest::addColumn<SaveOutcome::Kind>("kind");
+        QTest::addColumn<QByteArray>("fileAfter");
+        QTest::addColumn<QByteArray>("conflictAfter");
+        const QByteArray none("(none)");
+        QTest::newRow("swapped: theirs kept, ours to the conflict copy")
+            << true << false << QByteArray("old") << QByteArray("theirs") << true
+            << SaveOutcome::Changed << QByteArray("theirs") << QByteArray("new");
+        QTest::newRow("swapped in a batch")
+            << true << true << QByteArray("old") << QByteArray("theirs") << true
+            << SaveOutcome::Changed << QByteArray("theirs") << QByteArray("new");
+        QTest::newRow("swapped, no conflict path: ours dropped")
+            << true << false << QByteArray("old") << QByteArray("theirs") << false
+            << SaveOutcome::Changed << QByteArray("theirs") << none;
+        QTest::newRow("swapped, same bytes landing: saved")
+            << true << false << QByteArray("old") << QByteArray("old") << true << SaveOutcome::Saved
+            << QByteArray("new") << none;
+        QTest::newRow("swapped, removed at the last moment: not made again")
+            << true << false << QByteArray("old") << QByteArray("(gone)") << true
+            << SaveOutcome::Changed << none << QByteArray("new");
+        QTest::newRow("new note, made meanwhile: theirs kept")
+            << true << false << none << QByteArray("theirs") << true << SaveOutcome::Changed
+            << QByteArray("theirs") << QByteArray("new");
+        QTest::newRow("new note in a batch, made meanwhile: theirs kept")
+            << true << true << none << QByteArray("theirs") << true << SaveOutcome::Changed
+            << QByteArray("theirs") << QByteArray("new");
+        QTest::newRow("no swap, new note made meanwhile: theirs kept")
+            << false << false << none << QByteArray("theirs") << true << SaveOutcome::Changed
+            << QByteArray("theirs") << QByteArray("new");
+        // Where names cannot be swapped the check just before the rename is
+        // the last: what lands after it is replaced. Pinned, so the hook is
+        // known to act after the check (or the rows above would prove nothing).
+        QTest::newRow("no swap: the last check's window remains")
+            << false << false << QByteArray("old") << QByteArray("theirs") << true
+            << SaveOutcome::Saved << QByteArray("new") << none;
+        QTest::newRow("no swap in a batch: the same")
+            << false << true << QByteArray("old") << QByteArray("theirs") << true
+            << SaveOutcome::Saved << QByteArray("new") << none;
+    }
+    void lateChange() {
+        QFETCH(bool, exchange);
+        QFETCH(bool, batch);
+        QFETCH(QByteArray, seen);
+        QFETCH(QByteArray, landing);
+        QFETCH(bool, withConflictPath);
+        QFETCH(SaveOutcome::Kind, kind);
+        QFETCH(QByteArray, fileAfter);
+        QFETCH(QByteArray, conflictAfter);
+        const QByteArray none("(none)");
+
+        QTemporaryDir tmp;
+        if (exchange && !swapsNames(tmp.path()))
+            QSKIP("skipped: this file system cannot swap two names (renameat2 RENAME_EXCHANGE)");
+        const QString path = tmp.path() + "/shopping.txt";
+        const QString conflict = tmp.path() + "/shopping (conflict).txt";
+        if (seen != none) put(path, seen);
+        const std::optional<std::string> expected =
+            seen == none ? std::nullopt : std::optional<std::string>(seen.toStdString());
+
+        QStringList targets;
+        AtTheLastMoment late(
+            [&](const QString& target) {
+                targets << target;
+                if (late.calls > 1) return; // the swap back: nothing more lands
+                if (landing == "(gone)")
+                    QVERIFY(QFile::remove(target));
+                else
+                    landOver(target, landing);
+            },
+            !exchange);
+        SaveOutcome outcome;
+        if (batch) {
+            SaveBatch saves;
+            QCOMPARE(saveOver(path, expected, "new", withConflictPath ? conflict : QString()).kind,
+                     SaveOutcome::Saved);
+            QCOMPARE(late.calls, 0); // nothing is put in place before the batch ends
+            const std::vector<SaveBatch::Result> results = saves.finish();
+            QCOMPARE(results.size(), std::size_t(1));
+            outcome = results.front().outcome;
+        } else {
+            outcome = saveOver(path, expected, "new", withConflictPath ? conflict : QString());
+        }
+        // A late change that came out of the swap is swapped back: the hook
+        // runs before that too.
+        const bool swappedBack = exchange && seen != none && landing != seen && landing != "(gone)";
+        QCOMPARE(late.calls, swappedBack ? 2 : 1);
+        QCOMPARE(targets, QStringList(late.calls, path));
+        QCOMPARE(outcome.kind, kind);
+        QCOMPARE(contentOf(path), fileAfter);
+        QCOMPARE(contentOf(conflict), conflictAfter);
+        const QString savedAs = kind == SaveOutcome::Saved                         ? path
+                                : kind == SaveOutcome::Changed && withConflictPath ? conflict
+                                                                                   : QString();
+        QCOMPARE(outcome.savedAs, savedAs);
+        // Nothing staged is left, and nothing else is made.
+        QStringList left = everything(tmp.path());
+        left.removeAll("shopping.txt");
+        left.removeAll("shopping (conflict).txt");
+        QCOMPARE(left, QStringList());
+    }
+
+    void twoLateChanges_data() {
+        // One version lands before the swap, and something more happens
+        // between the swap and the swap back.
+        QTest::addColumn<QByteArray>("second"); // "(gone)": the note is removed
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QByteArray>("conflictCopy");
+        const QString copy = "shopping (conflict 2026-12-13 10.42).txt";
+        QTest::newRow("another version lands")
+            << QByteArray("theirs 2") << QStringList({copy, "shopping (mine).txt", "shopping.txt"})
+            << QByteArray("theirs 2");
+        QTest::newRow("the note is removed")
+            << QByteArray("(gone)") << QStringList({"shopping (mine).txt", "shopping.txt"})
+            << QByteArray("(none)");
+    }
+    void twoLateChanges() {
+        // The note keeps the first outside version, a second one becomes a
+        // conflict copy named at the program's clock, and ours goes to its
+        // conflict path from memory.
+        QFETCH(QByteArray, second);
+        QFETCH(QStringList, files);
+        QFETCH(QByteArray, conflictCopy);
+        QTemporaryDir tmp;
+        if (!swapsNames(tmp.path()))
+            QSKIP("skipped: this file system cannot swap two names (renameat2 RENAME_EXCHANGE)");
+        const QString path = tmp.path() + "/shopping.txt";
+        const QString mine = tmp.path() + "/shopping (mine).txt";
+        put(path, "old");
+        SetClock clock(QDateTime(QDate(2026, 12, 13), QTime(10, 42)));
+        AtTheLastMoment late(
+            [&](const QString& target) {
+                if (late.calls == 1)
+                    landOver(target, "theirs 1");
+                else if (second == "(gone)")
+                    QVERIFY(QFile::remove(target));
+                else
+                    landOver(target, second);
+            },
+            false);
+        const SaveOutcome outcome = saveOver(path, "old", "new", mine);
+        QCOMPARE(late.calls, 2);
+        QCOMPARE(outcome.kind, SaveOutcome::Changed);
+        QCOMPARE(outcome.savedAs, mine);
+        QCOMPARE(contentOf(path), QByteArray("theirs 1"));
+        QCOMPARE(contentOf(mine), QByteArray("new"));
+        QCOMPARE(contentOf(tmp.path() + "/shopping (conflict 2026-12-13 10.42).txt"), conflictCopy);
+        QCOMPARE(everything(tmp.path()), files);
+    }
+
     void noTrashDeletes() {
         QTemporaryDir tmp;
         PrivateTrash privateTrash(tmp.path());
@@ -431,9 +667,16 @@ class TestSaving : public QObject {
         put(tmp.path() + "/data", "not a folder");
         const QString note = tmp.path() + "/n.txt";
         put(note, "x");
-        QVERIFY(moveToTrash(note));
+        // Nor anywhere else: not in the working folder either.
+        QVERIFY(QDir(tmp.path()).mkdir("work"));
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(tmp.path() + "/work"));
+        const bool trashed = moveToTrash(note);
+        QVERIFY(QDir::setCurrent(before));
+        QVERIFY(trashed);
         QVERIFY(!QFileInfo::exists(note));
         QCOMPARE(contentOf(tmp.path() + "/data"), QByteArray("not a folder"));
+        QCOMPARE(everything(tmp.path() + "/work"), QStringList());
     }
 
     void stamps() {

@@ -1,0 +1,20 @@
+// Seams into saving, for tests only: the program never sets them.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace tb::store::savehooks {
+
+// Called with the file a checked save is about to replace or make, after the
+// last check of what it holds and just before each rename that puts the
+// staged copy in its place (and before the swap back, when a late change
+// came out of the swap), so a test can play a sync tool that lands at that
+// very moment.
+extern std::function<void(const QString& target)> beforeReplace;
+
+// While true, every exchange of names counts as refused, as on a file system
+// that cannot swap two names; saves then check, then rename.
+extern bool refuseExchange;
+
+} // namespace tb::store::savehooks
