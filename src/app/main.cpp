@@ -108,8 +108,10 @@ int main(int argc, char** argv) {
     // act on notes half made.
     messages.listen();
     if (options->add) tb::frmMain::instance().addNoteWithText(options->text);
-    const int code = app.exec();
-    // Every note is saved and on disk by now.
+    int code = app.exec();
+    // Every note is saved, rescued or reported on standard error by now; one
+    // that could be written nowhere makes the end a failure.
+    if (code == 0) code = tb::frmMain::instance().exitStatus();
     tb::store::releaseNotesFolder();
     tb::platform::endProcess(code);
     return code;
