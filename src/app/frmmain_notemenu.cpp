@@ -90,8 +90,10 @@ void frmMain::mnuNoteDelete_Click() {
     step([&] {
         if (!mnuForm) throw platform::RuntimeError(91);
         // To the desktop's trash, from where the user can bring it back.
+        // A note already deleted has no name left: nothing of the folder goes.
         const QString path = notePath + u'/' + mnuForm->Id;
-        if (!store::fileExists(path)) throw platform::RuntimeError(platform::ErrFileNotFound);
+        if (mnuForm->Id.isEmpty() || !store::fileExists(path))
+            throw platform::RuntimeError(platform::ErrFileNotFound);
         if (!store::moveToTrash(path)) throw platform::RuntimeError(platform::ErrPathAccess);
     });
     step([&] { forgetNote(mnuForm); });

@@ -434,6 +434,9 @@ void removeUnfinishedSaves(const QString& folder) {
 }
 
 bool moveToTrash(const QString& path) {
+    // Only a note's file or link: a path that ends in a folder (an empty
+    // name) must never take the whole folder with it.
+    if (!fs::isFileOrLink(path)) return !fs::exists(path);
     return fs::moveToTrash(path);
 }
 

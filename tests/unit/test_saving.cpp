@@ -489,6 +489,14 @@ class TestSaving : public QObject {
 
         // Nothing there: nothing to do, and the file is not there.
         QVERIFY(moveToTrash(note));
+
+        // A note with no name left gives the folder's own path: the folder
+        // and what it holds stay where they are.
+        put(note, "third");
+        QVERIFY(!moveToTrash(tmp.path() + "/notes/"));
+        QVERIFY(!moveToTrash(tmp.path() + "/notes"));
+        QCOMPARE(contentOf(note), QByteArray("third"));
+        QCOMPARE(everything(trash + "/files").size(), 2);
     }
 
     void trashDateIsTheClocks() {
