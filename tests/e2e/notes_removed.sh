@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The Notes folder removed while the program runs (a clean-up tool, a user in
 # a terminal): an autosave and then the shutdown save find no folder. The
-# program keeps running, SIGTERM ends it at once with status 0, and it writes
-# no note anywhere it should not (the working folder, the home, beside the
-# program under another name).
+# program keeps running, SIGTERM ends it at once with status 0, the note
+# typed into goes to the rescue folder with every character, and no note is
+# written anywhere else it should not be (the working folder, the home,
+# beside the program under another name).
 #   notes_removed.sh [PROGRAM]
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
@@ -32,6 +33,13 @@ written="$(find "$e2e_tmp" -newer "$e2e_tmp/started" -type f ! -name 'run-*.log'
     xargs -0 -r grep -l -a -E '"(first|second|third)' -- 2>/dev/null)"
 written+=$'\n'"$(find "$e2e_tmp" -newer "$e2e_tmp/started" -type f -iname '*.txt*' 2>/dev/null)"
 written="$(grep . <<<"$written" | sort -u | sed "s|^$e2e_tmp/||")"
+# The typed note, kept in the rescue folder for the folder's next start.
+rescued="$(tb_rescued)"
+[ "$(grep -c . <<<"$rescued")" = 1 ] && grep -q '/one (unsaved [^/]*)\.txt$' <<<"$rescued" ||
+    e2e_fail "the note typed into was not rescued once: ${rescued:-nothing}"
+[ -z "$rescued" ] || grep -qF '"first typed after the folder went away"' "$(head -n 1 <<<"$rescued")" ||
+    e2e_fail "the rescued note lost its text: $(tb_show "$(head -n 1 <<<"$rescued")")"
+written="$(grep -v '^user-default/state/tackbloom/unsaved/[0-9a-f]*/one (unsaved [^/]*)\.txt$' <<<"$written")"
 if [ -n "$written" ]; then
     # A Notes folder made anew holding the notes keeps them; a note
     # anywhere else is one nobody will look for.
