@@ -14,7 +14,8 @@
 #   (d) with the link cut, the same note is typed into on both sides; once
 #       the link is back both texts survive on both sides (Syncthing keeps
 #       the older one as a *.sync-conflict-* file, which opens as a note);
-#   (e) 40 files dropped at once all open, and all close when removed;
+#   (e) 40 files dropped at once all open, and all close when removed,
+#       with no conflict copy on either side (SYNC_BURSTS=N repeats it);
 #   (f) once everything has settled neither copy writes anything for 10 s;
 #   (g) after both copies exit, nothing either side wrote is missing.
 # Every scenario reports its failures and the run goes on, so one run shows
@@ -320,7 +321,19 @@ scenario_e() {
         rm -f "${notes[a]}"/burst*.txt
         syncpair_wait_in_sync 90 || e2e_fail "(e) the removal of the burst did not reach B"
     fi
+    no_stray_conflicts "(e)"
     e2e_note "(e) took $((SECONDS - t0)) s"
+}
+
+# No conflict copy of either kind beyond the one (d) makes on purpose: a
+# note nobody touched is never kept as a copy when its file goes or changes.
+no_stray_conflicts() {
+    local side stray
+    for side in a b; do
+        stray="$(cd "${notes[$side]}" && find . -maxdepth 1 -type f \( -name '*(conflict *' -o -name '*.sync-conflict-*' \) ! -name 'delta.sync-conflict-*' |
+            sed 's|^\./||' | sort)"
+        [ -z "$stray" ] || e2e_fail "$1 conflict copies nobody made on side ${side^^}: $(tr '\n' ' ' <<<"$stray")"
+    done
 }
 
 scenario_f() {
@@ -344,7 +357,13 @@ scenario_a
 scenario_b
 scenario_c
 scenario_d
-scenario_e
+# SYNC_BURSTS repeats (e), to measure how often a burst goes right.
+for ((round = 1; round <= ${SYNC_BURSTS:-1}; round++)); do
+    failures_before=$e2e_failures
+    scenario_e
+    ((${SYNC_BURSTS:-1} == 1)) ||
+        e2e_note "(e) round $round: $( ((e2e_failures == failures_before)) && echo passed || echo FAILED)"
+done
 scenario_f
 
 # ---------------------------------------------------------------------------
@@ -371,6 +390,7 @@ for side in a b; do
     burst_left="$(find "${notes[$side]}" -name 'burst*' | wc -l)"
     e2e_check_eq "(g) after exit: (e) burst files left on side ${side^^}" 0 "$burst_left"
 done
+no_stray_conflicts "(g) after exit:"
 check_words "(g) after exit: (d)" '*' "echo typed on A"
 check_words "(g) after exit: (d)" '*' "foxtrot typed on B"
 # Every note file is a whole record, and both folders hold the same files.
