@@ -226,8 +226,19 @@ class TestSaving : public QObject {
         QCOMPARE(st.st_mode & 07777, mode_t(0640));
     }
 
+    void saveOverInBatchChecksAgainAtTheEnd_data() {
+        // Where names cannot be swapped, the check before each rename is
+        // all that stands between another program's version and our copy.
+        QTest::addColumn<bool>("exchange");
+        QTest::newRow("names swapped") << true;
+        QTest::newRow("no swap: the check before the rename") << false;
+    }
     void saveOverInBatchChecksAgainAtTheEnd() {
+        QFETCH(bool, exchange);
         QTemporaryDir tmp;
+        if (exchange && !swapsNames(tmp.path()))
+            QSKIP("skipped: this file system cannot swap two names (renameat2 RENAME_EXCHANGE)");
+        AtTheLastMoment noSwap([](const QString&) {}, !exchange);
         const QString a = tmp.path() + "/a.txt", b = tmp.path() + "/b.txt",
                       c = tmp.path() + "/c.txt", fresh = tmp.path() + "/fresh.txt";
         put(a, "a seen");
