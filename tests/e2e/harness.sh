@@ -165,16 +165,22 @@ e2e_app_with_notes() {
     mkdir "$notes" || e2e_abort "cannot make the notes folder"
 }
 
+# The name the program gives the lock and the socket of the notes folder
+# NOTES: the first 16 hex digits of the SHA-1 of the folder's canonical path.
+#   tb_folder_key NOTES
+tb_folder_key() {
+    printf '%s' "$(realpath -m "$1")" | sha1sum | cut -c1-16
+}
+
 # The lock file of the notes folder NOTES in the folder the program keeps
 # it in: its private folder in the temporary folder, or when that cannot be
-# used its state folder. Named by the first 16 hex digits of the SHA-1 of the
-# folder's canonical path.
+# used its state folder.
 #   tb_lock_paths NOTES     (prints both places, first choice first)
 tb_lock_paths() {
-    local hash
-    hash="$(printf '%s' "$(realpath -m "$1")" | sha1sum | cut -c1-16)"
-    echo "${TMPDIR:-/tmp}/tackbloom-$(id -u)/$hash.lock"
-    echo "$e2e_state/tackbloom/$hash.lock"
+    local key
+    key="$(tb_folder_key "$1")"
+    echo "${TMPDIR:-/tmp}/tackbloom-$(id -u)/$key.lock"
+    echo "$e2e_state/tackbloom/$key.lock"
 }
 
 # True when no copy of the program holds a lock on the notes folder NOTES:
