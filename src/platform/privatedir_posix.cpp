@@ -59,8 +59,7 @@ QString firstChoiceProblem(const QString& path) {
     const int error = errno;
     ::close(fd);
     if (statted != 0) return errorText(error);
-    if (st.st_uid != ::geteuid())
-        return QStringLiteral("it belongs to user %1").arg(st.st_uid);
+    if (st.st_uid != ::geteuid()) return QStringLiteral("it belongs to user %1").arg(st.st_uid);
     if ((st.st_mode & 07777) != 0700)
         return QStringLiteral("its mode is %1, not 0700").arg(octal(st.st_mode));
     return parentProblem(path);
@@ -72,8 +71,7 @@ QString fallbackProblem(const QString& path) {
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0) return errorText(errno);
     if (!S_ISDIR(st.st_mode)) return QStringLiteral("it is not a folder");
-    if (st.st_uid != ::geteuid())
-        return QStringLiteral("it belongs to user %1").arg(st.st_uid);
+    if (st.st_uid != ::geteuid()) return QStringLiteral("it belongs to user %1").arg(st.st_uid);
     if (st.st_mode & (S_IWGRP | S_IWOTH))
         return QStringLiteral("others may write in it (mode %1)").arg(octal(st.st_mode));
     return {};

@@ -50,8 +50,8 @@ InstanceFiles instanceFilesFor(const QString& notesFolder) {
     InstanceFiles files;
     files.notice = folder.reason;
     if (folder.path.isEmpty()) {
-        files.notice += QStringLiteral(
-            "; running without a lock: another copy may start on the same notes");
+        files.notice +=
+            QStringLiteral("; running without a lock: another copy may start on the same notes");
         return files;
     }
     const QString stem = folder.path + u'/' + notesFolderKey(notesFolder).left(kNameLength);

@@ -171,7 +171,9 @@ class TestInstance : public QObject {
         const QByteArray native = QFile::encodeName(first);
         if (found.startsWith("own") || found.startsWith("other")) {
             QVERIFY(QDir().mkdir(first));
-            const mode_t mode = found.endsWith("0700") ? 0700 : found.endsWith("0755") ? 0755 : 0777;
+            const mode_t mode = found.endsWith("0700")   ? 0700
+                                : found.endsWith("0755") ? 0755
+                                                         : 0777;
             QVERIFY(::chmod(native.constData(), mode) == 0);
             if (found.startsWith("other"))
                 QVERIFY(::chown(native.constData(), kOtherUser, kOtherUser) == 0);
@@ -180,8 +182,8 @@ class TestInstance : public QObject {
             QVERIFY(::chmod(QFile::encodeName(elsewhere).constData(),
                             found == "link to own" ? 0700 : 0777) == 0);
             if (found == "link to other")
-                QVERIFY(::chown(QFile::encodeName(elsewhere).constData(), kOtherUser,
-                                kOtherUser) == 0);
+                QVERIFY(::chown(QFile::encodeName(elsewhere).constData(), kOtherUser, kOtherUser) ==
+                        0);
             QVERIFY(QFile::link(elsewhere, first));
         } else if (found == "dangling link") {
             QVERIFY(QFile::link(elsewhere, first));

@@ -82,9 +82,7 @@ class TestMessages : public QObject {
     }
 
   private slots:
-    void initTestCase() {
-        QVERIFY(folder_.isValid());
-    }
+    void initTestCase() { QVERIFY(folder_.isValid()); }
 
     void decode_data() {
         QTest::addColumn<QByteArray>("bytes");
@@ -94,7 +92,8 @@ class TestMessages : public QObject {
         QTest::newRow("show") << QByteArray("TACKBLOOM 2 SHOW\n") << true << 0 << QString();
         QTest::newRow("add") << QByteArray("TACKBLOOM 2 ADD 8\nBuy milk") << true << 1
                              << "Buy milk";
-        QTest::newRow("add, no text") << QByteArray("TACKBLOOM 2 ADD 0\n") << true << 1 << QString();
+        QTest::newRow("add, no text")
+            << QByteArray("TACKBLOOM 2 ADD 0\n") << true << 1 << QString();
         QTest::newRow("add, lines and accents")
             << QByteArray("TACKBLOOM 2 ADD 13\ncaf\xc3\xa9\r\nline 2") << true << 1
             << QString::fromUtf8("café\r\nline 2");
@@ -111,8 +110,8 @@ class TestMessages : public QObject {
             << QByteArray("TACKBLOOM 2 ADD +8\nBuy milk") << false << 0 << QString();
         QTest::newRow("add, a length with a leading zero")
             << QByteArray("TACKBLOOM 2 ADD 08\nBuy milk") << false << 0 << QString();
-        QTest::newRow("add, no length") << QByteArray("TACKBLOOM 2 ADD \n") << false << 0
-                                        << QString();
+        QTest::newRow("add, no length")
+            << QByteArray("TACKBLOOM 2 ADD \n") << false << 0 << QString();
         QTest::newRow("another command")
             << QByteArray("TACKBLOOM 2 EXIT\n") << false << 0 << QString();
         QTest::newRow("the version without answers")
@@ -145,14 +144,14 @@ class TestMessages : public QObject {
         QTest::newRow("nothing yet") << QByteArray() << qsizetype(0);
         QTest::newRow("part of the first line") << QByteArray("TACKBLOOM 2 AD") << qsizetype(0);
         QTest::newRow("show") << QByteArray("TACKBLOOM 2 SHOW\n") << qsizetype(17);
-        QTest::newRow("add, before its text") << QByteArray("TACKBLOOM 2 ADD 100\n")
-                                              << qsizetype(120);
-        QTest::newRow("not ours from the first byte") << QByteArray("GET / HTTP/1.1")
-                                                      << qsizetype(-1);
+        QTest::newRow("add, before its text")
+            << QByteArray("TACKBLOOM 2 ADD 100\n") << qsizetype(120);
+        QTest::newRow("not ours from the first byte")
+            << QByteArray("GET / HTTP/1.1") << qsizetype(-1);
         QTest::newRow("a first line that never ends")
             << QByteArray("TACKBLOOM 2 ADD 1111111111111111111111") << qsizetype(-1);
-        QTest::newRow("more text than allowed") << QByteArray("TACKBLOOM 2 ADD 65537\n")
-                                                << qsizetype(-1);
+        QTest::newRow("more text than allowed")
+            << QByteArray("TACKBLOOM 2 ADD 65537\n") << qsizetype(-1);
     }
     void messageLength() {
         QFETCH(QByteArray, start);
@@ -169,7 +168,8 @@ class TestMessages : public QObject {
                  QFile::Permissions());
         Taken taken;
         server.deliverTo(taken.taker());
-        const SendResult added = sendWhileServing(socketPath(), {InstanceMessage::Add, "Buy milk"}, alive);
+        const SendResult added =
+            sendWhileServing(socketPath(), {InstanceMessage::Add, "Buy milk"}, alive);
         QCOMPARE(added.outcome, SendResult::Delivered);
         QCOMPARE(added.error, QString());
         QCOMPARE(taken.messages.size(), std::size_t(1));
@@ -203,7 +203,8 @@ class TestMessages : public QObject {
     // UTF-8, not in characters.
     void textOverTheLimit() {
         QString most;
-        for (qsizetype i = 0; i < tb::store::kMaxTextBytes / 2; ++i) most += QChar(0xe9); // é
+        for (qsizetype i = 0; i < tb::store::kMaxTextBytes / 2; ++i)
+            most += QChar(0xe9); // é
         {
             tb::store::MessageServer server(socketPath());
             QVERIFY(server.listen());
@@ -235,13 +236,15 @@ class TestMessages : public QObject {
         QTest::addColumn<bool>("closes");
         QTest::newRow("says nothing and stays") << QByteArray() << false;
         QTest::newRow("half a message, and stays") << QByteArray("TACKBLOOM 2 ADD 8\nBuy") << false;
-        QTest::newRow("half a message, then closes") << QByteArray("TACKBLOOM 2 ADD 8\nBuy") << true;
-        QTest::newRow("a message and more") << QByteArray("TACKBLOOM 2 SHOW\nTACKBLOOM 2 SHOW\n")
-                                            << false;
+        QTest::newRow("half a message, then closes")
+            << QByteArray("TACKBLOOM 2 ADD 8\nBuy") << true;
+        QTest::newRow("a message and more")
+            << QByteArray("TACKBLOOM 2 SHOW\nTACKBLOOM 2 SHOW\n") << false;
         QTest::newRow("garbage") << QByteArray("\x00\xff garbage", 10) << false;
         QTest::newRow("the old version, which closes to end its message")
             << QByteArray("TACKBLOOM 1 SHOW\n") << true;
-        QTest::newRow("huge") << QByteArray("TACKBLOOM 2 ADD 307200\n") + QByteArray(300 * 1024, 'x')
+        QTest::newRow("huge") << QByteArray("TACKBLOOM 2 ADD 307200\n") +
+                                     QByteArray(300 * 1024, 'x')
                               << false;
     }
     void badPeers() {
@@ -292,8 +295,8 @@ class TestMessages : public QObject {
         QVERIFY(busy.listen(socketPath()));
         std::atomic<bool> running{true};
         auto sent = std::async(std::launch::async, [&] {
-            return tb::store::sendMessage(socketPath(), {InstanceMessage::Show, {}},
-                                          [&] { return running.load(); }, 20s);
+            return tb::store::sendMessage(
+                socketPath(), {InstanceMessage::Show, {}}, [&] { return running.load(); }, 20s);
         });
         QCOMPARE(sent.wait_for(1500ms), std::future_status::timeout);
         running = false;
