@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 
 namespace tb::store {
@@ -15,8 +16,15 @@ const QByteArray kShow = kMagic + "SHOW\n";
 const QByteArray kAdd = kMagic + "ADD ";
 // The longest first line a message has: the magic, ADD and the length.
 constexpr qsizetype kMaxFirstLine = 32;
+// What the running copy says as soon as it gets to a connection; only then
+// is a message sent, so one it never read is never acted on after its
+// sender has given up and said so.
+const QByteArray kGreeting = "TACKBLOOM 2\n";
 // What the running copy sends back once it has kept a message.
 const QByteArray kAnswer = "\x06";
+// How long an answer may take once the running copy has greeted: it is
+// reading then, and answers at once.
+constexpr std::chrono::seconds kAnswerWait{5};
 // How long the sender waits at a time before it looks again whether the
 // running copy still runs.
 constexpr int kLookMs = 200;
@@ -119,6 +127,7 @@ void MessageServer::accept() {
             peer->disconnectFromServer(); // after the answer has gone
         });
         timer->start(peerTimeoutMs_);
+        peer->write(kGreeting);
     }
 }
 
@@ -138,24 +147,49 @@ SendResult sendMessage(const QString& socketPath, const InstanceMessage& message
     const QDeadlineTimer deadline(patience);
     const SendResult gone{SendResult::HolderGone,
                           QStringLiteral("the running copy ended before it took the request")};
-    QString why;
+    QString why = QStringLiteral("it did not answer");
     for (;;) {
         QLocalSocket socket;
         socket.connectToServer(socketPath);
         if (socket.waitForConnected(kLookMs)) {
-            socket.write(bytes);
-            socket.flush();
-            while (socket.bytesAvailable() > 0 || socket.state() == QLocalSocket::ConnectedState) {
-                if (socket.bytesAvailable() > 0) {
-                    if (socket.read(1) == kAnswer) return {SendResult::Delivered, {}};
+            QByteArray heard;
+            // Reads until `heard` holds `count` bytes, waiting while the
+            // running copy runs (it may still be opening its notes).
+            enum { Heard, Closed, Gone, Late };
+            auto hear = [&](qsizetype count, const QDeadlineTimer& until) {
+                while (heard.size() < count) {
+                    if (socket.bytesAvailable() > 0) {
+                        heard += socket.read(count - heard.size());
+                        continue;
+                    }
+                    if (socket.state() != QLocalSocket::ConnectedState) return Closed;
+                    if (until.hasExpired()) return Late;
+                    if (!socket.waitForReadyRead(kLookMs) && !holderAlive()) return Gone;
+                }
+                return Heard;
+            };
+            int heardWhat = hear(kGreeting.size(), deadline);
+            if (heardWhat == Heard && heard != kGreeting)
+                return {SendResult::NotDelivered,
+                        QStringLiteral("the running copy is of another version")};
+            if (heardWhat == Heard) {
+                socket.write(bytes);
+                socket.flush();
+                const auto answerWait = std::max<std::chrono::milliseconds>(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(
+                        deadline.remainingTimeAsDuration()),
+                    kAnswerWait);
+                heardWhat = hear(kGreeting.size() + kAnswer.size(), QDeadlineTimer(answerWait));
+                if (heardWhat == Heard) {
+                    if (heard.endsWith(kAnswer)) return {SendResult::Delivered, {}};
                     return {SendResult::NotDelivered,
                             QStringLiteral("the running copy gave an answer not understood")};
                 }
-                if (deadline.hasExpired()) break;
-                // Still opening its notes, perhaps: wait while it runs.
-                if (!socket.waitForReadyRead(kLookMs) && !holderAlive()) return gone;
+                // Closed unanswered: a copy that is ending takes nothing.
+                if (heardWhat == Closed) why = QStringLiteral("it did not take it");
             }
-            why = QStringLiteral("it did not answer");
+            if (heardWhat == Gone) return gone;
+            if (heardWhat == Late) break;
         } else {
             why = socket.errorString();
         }

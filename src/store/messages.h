@@ -3,9 +3,11 @@
 // same user can reach the socket, and a message can do nothing else: any
 // other bytes, too many of them, or a peer that says nothing are dropped.
 //
-// A message says how long it is; the running copy answers one byte once it
-// has kept the message, and that answer is what "delivered" means to the
-// sender. Dropped or not yet answered, the sender knows it was not.
+// The running copy greets each connection as it gets to it, and only then
+// does the sender send: a message the running copy never read is never
+// acted on after the sender has given up. A message says how long it is;
+// the running copy answers one byte once it has kept it, and that answer is
+// what "delivered" means to the sender.
 #pragma once
 
 #include <QLocalServer>
@@ -77,9 +79,9 @@ struct SendResult {
 };
 
 // The second start's end. The running copy may still be opening its notes:
-// the message is sent and answered once it gets to it, and tried again
-// after a connection that ended unanswered, for as long as `holderAlive`
-// says the copy holding the folder's lock still runs, up to `patience`.
+// the message goes once it greets, and is tried again after a connection
+// that ended unanswered, for as long as `holderAlive` says the copy holding
+// the folder's lock still runs, up to `patience`.
 SendResult sendMessage(const QString& socketPath, const InstanceMessage& message,
                        const std::function<bool()>& holderAlive,
                        std::chrono::milliseconds patience = std::chrono::seconds(30));

@@ -255,7 +255,11 @@ class TestMessages : public QObject {
         QVERIFY(server.listen());
         Taken taken;
         server.deliverTo(taken.taker());
-        QCOMPARE(sendRaw(socketPath(), bytes, closes), QByteArray());
+        // At most the greeting (a peer dropped at once may not even get
+        // that), and never the answer.
+        const QByteArray heard = sendRaw(socketPath(), bytes, closes);
+        QVERIFY2(heard.isEmpty() || heard == "TACKBLOOM 2\n",
+                 heard.toPercentEncoding().constData());
         QCOMPARE(taken.messages.size(), std::size_t(0));
         QCOMPARE(sendWhileServing(socketPath(), {InstanceMessage::Add, "after"}, alive).outcome,
                  SendResult::Delivered);
@@ -288,11 +292,29 @@ class TestMessages : public QObject {
     }
 
     // The running copy busy (its notes opening, its event loop not yet
-    // running): the connection waits unanswered for as long as it runs.
+    // running): the connection waits for its greeting for as long as it
+    // runs. Given up on, it has sent nothing the copy could act on later.
     void busyRunningCopy() {
         QLocalServer busy;
         QLocalServer::removeServer(socketPath());
         QVERIFY(busy.listen(socketPath()));
+        auto late = std::async(std::launch::async, [&] {
+            return tb::store::sendMessage(socketPath(), {InstanceMessage::Show, {}}, alive, 1s);
+        });
+        QCOMPARE(late.wait_for(5s), std::future_status::ready);
+        const SendResult notDelivered = late.get();
+        QCOMPARE(notDelivered.outcome, SendResult::NotDelivered);
+        QVERIFY2(notDelivered.error.contains("within 1 s"), qPrintable(notDelivered.error));
+        int connections = 0;
+        while (busy.waitForNewConnection(0)) {
+            while (QLocalSocket* peer = busy.nextPendingConnection()) {
+                ++connections;
+                peer->waitForReadyRead(100);
+                QCOMPARE(peer->readAll(), QByteArray());
+            }
+        }
+        QVERIFY(connections > 0);
+
         std::atomic<bool> running{true};
         auto sent = std::async(std::launch::async, [&] {
             return tb::store::sendMessage(
@@ -302,6 +324,23 @@ class TestMessages : public QObject {
         running = false;
         QCOMPARE(sent.wait_for(3s), std::future_status::ready);
         QCOMPARE(sent.get().outcome, SendResult::HolderGone);
+    }
+
+    // Another version of the program runs: said so, at once.
+    void runningCopyOfAnotherVersion() {
+        QLocalServer other;
+        QLocalServer::removeServer(socketPath());
+        QVERIFY(other.listen(socketPath()));
+        connect(&other, &QLocalServer::newConnection, &other, [&] {
+            while (QLocalSocket* peer = other.nextPendingConnection())
+                peer->write("TACKBLOOM 3\n");
+        });
+        QElapsedTimer waited;
+        waited.start();
+        const SendResult sent = sendWhileServing(socketPath(), {InstanceMessage::Show, {}}, alive);
+        QCOMPARE(sent.outcome, SendResult::NotDelivered);
+        QVERIFY2(sent.error.contains("another version"), qPrintable(sent.error));
+        QVERIFY(waited.elapsed() < 2000);
     }
 
     void nobodyRunning() {
