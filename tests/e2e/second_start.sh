@@ -3,7 +3,9 @@
 # forward (shown again if they were hidden) and ends with status 0;
 # --add TEXT adds a note there that takes the keyboard, and starts the
 # program when none runs; text longer than a hand-over carries is refused
-# with a reason and status 1. --help and --version answer without a desktop.
+# with a reason and status 1. A second start waits while the running copy
+# does not answer, and takes its place when it dies. --help and --version
+# answer without a desktop.
 #   second_start.sh [PROGRAM]
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
@@ -64,5 +66,23 @@ tb_start "$app" --add "Fresh start"
 tb_notes_when_steady 3 || e2e_fail "--add with no copy running did not start one with the new note"
 tb_stop 10
 grep -lF '"Fresh start"' "$notes"/*.txt >/dev/null || e2e_fail "no note holds 'Fresh start'"
+
+# -- The running copy stops (SIGSTOP) while a second start waits for it, and
+# is then killed: the second start takes its place, with its note.
+tb_start "$app"
+tb_notes_when_steady 3 || e2e_fail "expected the three notes"
+kill -STOP "$tb_pid"
+_tb_exec "$app" --add "Taken over" </dev/null >"$e2e_tmp/takeover.log" 2>&1 &
+takeover_pid=$!
+takeover_start="$(_desktop_starttime "$takeover_pid")"
+sleep 3
+_desktop_alive "$takeover_pid" "$takeover_start" ||
+    e2e_fail "the second start did not wait for the stopped copy: $(tb_show "$e2e_tmp/takeover.log")"
+kill -KILL "$tb_pid"
+wait "$tb_pid" 2>/dev/null
+tb_pid=$takeover_pid tb_start_time=$takeover_start
+tb_notes_when_steady 4 || e2e_fail "the second start did not take the place of the copy that died, with its note"
+tb_stop 10
+grep -lF '"Taken over"' "$notes"/*.txt >/dev/null || e2e_fail "no note holds 'Taken over'"
 
 e2e_finish
