@@ -14,7 +14,9 @@ const char* const kUsage =
     "Usage: tackbloom [--add [TEXT]]\n"
     "Desktop notes: each note a small window, each saved as a text file in the\n"
     "folder Notes beside the program (or in ~/.local/share/tackbloom/Notes).\n"
-    "Starting it again while it runs brings its notes forward.\n"
+    "Starting it again while it runs brings its notes forward; that start ends\n"
+    "with status 0 once the running copy has the request, else says why and\n"
+    "ends with status 1.\n"
     "\n"
     "  --add [TEXT]  add a note (holding TEXT) in the running copy, starting it\n"
     "                if none runs; bind it to a key for a new-note shortcut\n"
@@ -84,30 +86,51 @@ int main(int argc, char** argv) {
     const tb::store::InstanceMessage request{options->add ? tb::store::InstanceMessage::Add
                                                           : tb::store::InstanceMessage::Show,
                                              options->text};
+    // Said when the lock and the socket are not where every session of the
+    // user looks first: a start with another home will not meet this copy.
+    const tb::store::InstanceFiles instanceFiles = tb::store::instanceFilesFor(notesFolder);
+    if (!instanceFiles.notice.isEmpty())
+        std::fprintf(stderr, "tackbloom: %s\n", qPrintable(instanceFiles.notice));
     // A second copy on the same notes would write over the first one's
     // notes: it hands the running copy what the user asked for, and ends.
-    if (!tb::store::claimNotesFolder(notesFolder)) {
-        tb::store::sendMessage(notesFolder, request);
-        return 0;
+    // Should that copy end before it has the request, this one takes its
+    // place (the claim is tried again while waiting).
+    bool claimed = tb::store::claimNotesFolder(notesFolder);
+    if (!claimed) {
+        const tb::store::SendResult sent =
+            tb::store::sendMessage(instanceFiles.socket, request, [&] {
+                claimed = tb::store::claimNotesFolder(notesFolder);
+                return !claimed;
+            });
+        if (sent.outcome == tb::store::SendResult::Delivered) return 0;
+        if (!claimed) {
+            std::fprintf(stderr, "tackbloom: %s\n", qPrintable(sent.error));
+            return 1;
+        }
     }
-    tb::store::MessageServer messages(notesFolder);
-    QObject::connect(&messages, &tb::store::MessageServer::received,
-                     [](const tb::store::InstanceMessage& m) {
-                         tb::frmMain& main = tb::frmMain::instance();
-                         if (!main.IsLoaded()) return;
-                         if (m.kind == tb::store::InstanceMessage::Show)
-                             main.bringNotesForward();
-                         else
-                             main.addNoteWithText(m.text);
-                     });
+    // Listening from the start: a request that comes while the notes open
+    // is kept, answered, and acted on once they are open.
+    tb::store::MessageServer messages(instanceFiles.socket);
+    if (!instanceFiles.socket.isEmpty() && !messages.listen())
+        std::fprintf(stderr, "tackbloom: a second start cannot reach this copy: %s: %s\n",
+                     qPrintable(instanceFiles.socket), qPrintable(messages.errorString()));
     tb::platform::onShutdownRequest([] {
         if (tb::frmMain::instance().IsLoaded()) tb::frmMain::instance().Unload();
     });
     tb::Main(notesFolder);
-    // Only once every note is open: a message handled while they open would
-    // act on notes half made.
-    messages.listen();
     if (options->add) tb::frmMain::instance().addNoteWithText(options->text);
+    // Only now: a request acted on while the notes open would act on notes
+    // half made. One that comes once the program is ending is not taken, so
+    // the second start waits and then starts in its place.
+    messages.deliverTo([](const tb::store::InstanceMessage& m) {
+        tb::frmMain& main = tb::frmMain::instance();
+        if (!main.IsLoaded()) return false;
+        if (m.kind == tb::store::InstanceMessage::Show)
+            main.bringNotesForward();
+        else
+            main.addNoteWithText(m.text);
+        return true;
+    });
     int code = app.exec();
     // Every note is saved, rescued or reported on standard error by now; one
     // that could be written nowhere makes the end a failure.

@@ -6,9 +6,7 @@
 #include <QLockFile>
 #include <memory>
 
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
+#include "platform/privatedir.h"
 
 namespace tb::store {
 
@@ -34,21 +32,10 @@ QString canonicalFolder(const QString& folder) {
     return path;
 }
 
-QString userTag() {
-#ifdef Q_OS_UNIX
-    return QString::number(::getuid());
-#else
-    return qEnvironmentVariable("USERNAME");
-#endif
-}
-
-// The machine's temporary folder, with the user in the lock's name: every
-// session of the user on this machine (another desktop, a login over ssh,
-// each with a runtime folder and perhaps a home of its own) meets the same
-// lock, and other users never meet it.
-QString lockFolder() {
-    return QDir::tempPath();
-}
+// 64 bits of the key are plenty to tell one user's notes folders apart, and
+// short names keep the socket's path within the 108 bytes a socket address
+// holds, also in the state folder of a deep home.
+constexpr qsizetype kNameLength = 16;
 
 } // namespace
 
@@ -58,15 +45,31 @@ QString notesFolderKey(const QString& notesFolder) {
             .toHex());
 }
 
+InstanceFiles instanceFilesFor(const QString& notesFolder) {
+    const platform::PrivateDirectory folder = platform::userPrivateDirectory();
+    InstanceFiles files;
+    files.notice = folder.reason;
+    if (folder.path.isEmpty()) {
+        files.notice +=
+            QStringLiteral("; running without a lock: another copy may start on the same notes");
+        return files;
+    }
+    const QString stem = folder.path + u'/' + notesFolderKey(notesFolder).left(kNameLength);
+    files.lock = stem + QStringLiteral(".lock");
+    files.socket = stem + QStringLiteral(".sock");
+    return files;
+}
+
 QString lockPathFor(const QString& notesFolder) {
-    return lockFolder() + QStringLiteral("/tackbloom-") + userTag() + u'-' +
-           notesFolderKey(notesFolder) + QStringLiteral(".lock");
+    return instanceFilesFor(notesFolder).lock;
 }
 
 bool claimNotesFolder(const QString& notesFolder) {
     // Not in or beside the notes folder: a sync tool would carry the lock to
     // other machines, and the folder may be read-only.
-    auto lock = std::make_unique<QLockFile>(lockPathFor(notesFolder));
+    const QString path = lockPathFor(notesFolder);
+    if (path.isEmpty()) return true;
+    auto lock = std::make_unique<QLockFile>(path);
     // Only a lock whose process is gone is stale; a busy copy keeps its claim.
     lock->setStaleLockTime(0);
     if (!lock->tryLock(0)) {

@@ -1,46 +1,70 @@
 #include "store/messages.h"
 
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QLocalSocket>
-#include <QStandardPaths>
 #include <QStringDecoder>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
-
-#include "store/instance.h"
 
 namespace tb::store {
 
 namespace {
-const QByteArray kShow = "TACKBLOOM 1 SHOW\n";
-const QByteArray kAdd = "TACKBLOOM 1 ADD\n";
+const QByteArray kMagic = "TACKBLOOM 2 ";
+const QByteArray kShow = kMagic + "SHOW\n";
+const QByteArray kAdd = kMagic + "ADD ";
+// The longest first line a message has: the magic, ADD and the length.
+constexpr qsizetype kMaxFirstLine = 32;
+// What the running copy says as soon as it gets to a connection; only then
+// is a message sent, so one it never read is never acted on after its
+// sender has given up and said so.
+const QByteArray kGreeting = "TACKBLOOM 2\n";
+// What the running copy sends back once it has kept a message.
+const QByteArray kAnswer = "\x06";
+// How long an answer may take once the running copy has greeted: it is
+// reading then, and answers at once.
+constexpr std::chrono::seconds kAnswerWait{5};
+// How long the sender waits at a time before it looks again whether the
+// running copy still runs.
+constexpr int kLookMs = 200;
 } // namespace
 
 QByteArray encodeMessage(const InstanceMessage& message) {
     if (message.kind == InstanceMessage::Show) return kShow;
-    return kAdd + message.text.toUtf8();
+    const QByteArray text = message.text.toUtf8();
+    return kAdd + QByteArray::number(text.size()) + '\n' + text;
+}
+
+qsizetype messageLength(const QByteArray& start) {
+    if (!kMagic.startsWith(start.left(kMagic.size()))) return -1;
+    const qsizetype end = start.indexOf('\n');
+    if (end < 0) return start.size() < kMaxFirstLine ? 0 : -1;
+    const QByteArray line = start.left(end + 1);
+    if (line == kShow) return line.size();
+    if (!line.startsWith(kAdd)) return -1;
+    const QByteArray digits = line.mid(kAdd.size(), line.size() - kAdd.size() - 1);
+    // Plain decimal only: no sign, space or leading zero.
+    if (digits.isEmpty() || (digits.size() > 1 && digits.startsWith('0'))) return -1;
+    for (char c : digits)
+        if (c < '0' || c > '9') return -1;
+    const qsizetype textBytes = digits.toLongLong();
+    if (textBytes > kMaxTextBytes) return -1;
+    return line.size() + textBytes;
 }
 
 std::optional<InstanceMessage> decodeMessage(const QByteArray& bytes) {
-    if (bytes.size() > kMaxMessageBytes) return std::nullopt;
+    const qsizetype length = messageLength(bytes);
+    if (length <= 0 || length != bytes.size()) return std::nullopt;
     if (bytes == kShow) return InstanceMessage{InstanceMessage::Show, {}};
-    if (!bytes.startsWith(kAdd)) return std::nullopt;
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8(bytes.mid(kAdd.size()));
+    const QString text = utf8(bytes.mid(bytes.indexOf('\n') + 1));
     if (utf8.hasError() || text.contains(QChar(0))) return std::nullopt;
     return InstanceMessage{InstanceMessage::Add, text};
 }
 
-QString messageSocketPath(const QString& notesFolder) {
-    // The runtime folder is the user's alone (mode 0700), so nobody else can
-    // put a socket of theirs in its place.
-    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) +
-           QStringLiteral("/tackbloom-") + notesFolderKey(notesFolder) + QStringLiteral(".sock");
-}
-
-MessageServer::MessageServer(const QString& notesFolder, QObject* parent)
-    : QObject(parent), path_(messageSocketPath(notesFolder)) {
+MessageServer::MessageServer(const QString& socketPath, QObject* parent)
+    : QObject(parent), path_(socketPath) {
     server_.setSocketOptions(QLocalServer::UserAccessOption);
     connect(&server_, &QLocalServer::newConnection, this, [this] { accept(); });
 }
@@ -50,54 +74,133 @@ bool MessageServer::listen() {
     return server_.listen(path_);
 }
 
+void MessageServer::deliverTo(Taker take) {
+    // Those kept first, in order; one that comes while they are taken joins
+    // the end of the line.
+    while (!kept_.empty()) {
+        const InstanceMessage message = kept_.front();
+        kept_.erase(kept_.begin());
+        take(message);
+    }
+    take_ = std::move(take);
+}
+
+bool MessageServer::keep(const InstanceMessage& message) {
+    if (take_) return take_(message);
+    kept_.push_back(message);
+    return true;
+}
+
 void MessageServer::accept() {
     while (QLocalSocket* peer = server_.nextPendingConnection()) {
         struct Pending {
             QByteArray bytes;
-            bool dropped = false;
+            bool done = false;
         };
         auto pending = std::make_shared<Pending>();
-        auto drop = [peer, pending] {
-            pending->dropped = true;
-            peer->abort();
-        };
-        // A peer that says nothing, or takes too long, is dropped.
         auto* timer = new QTimer(peer);
+        auto drop = [peer, pending, timer] {
+            pending->done = true;
+            timer->stop();
+            peer->abort();
+            peer->deleteLater();
+        };
+        connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
+        // A peer that says nothing, or takes too long, is dropped unanswered.
         timer->setSingleShot(true);
         connect(timer, &QTimer::timeout, peer, drop);
-        connect(peer, &QLocalSocket::readyRead, peer, [peer, pending, drop] {
+        connect(peer, &QLocalSocket::readyRead, this, [this, peer, pending, timer, drop] {
+            if (pending->done) {
+                peer->readAll();
+                return;
+            }
             pending->bytes.append(peer->readAll());
-            if (pending->bytes.size() > kMaxMessageBytes) drop();
-        });
-        // The message is whole once the peer has closed its end.
-        connect(peer, &QLocalSocket::disconnected, this, [this, peer, pending, timer] {
+            const qsizetype length = messageLength(pending->bytes);
+            if (length < 0 || (length > 0 && pending->bytes.size() > length)) return drop();
+            if (length == 0 || pending->bytes.size() < length) return;
+            const std::optional<InstanceMessage> message = decodeMessage(pending->bytes);
+            if (!message) return drop();
+            pending->done = true;
             timer->stop();
-            if (!pending->dropped) pending->bytes.append(peer->readAll());
-            peer->deleteLater();
-            if (pending->dropped) return;
-            if (const std::optional<InstanceMessage> message = decodeMessage(pending->bytes))
-                emit received(*message);
+            // Answered only once kept: the sender then knows it is not lost.
+            if (keep(*message)) peer->write(kAnswer);
+            peer->disconnectFromServer(); // after the answer has gone
         });
         timer->start(peerTimeoutMs_);
+        peer->write(kGreeting);
     }
 }
 
-bool sendMessage(const QString& notesFolder, const InstanceMessage& message, int timeoutMs) {
-    QLocalSocket socket;
-    // The running copy listens once its notes are open: keep trying a while.
-    QElapsedTimer waited;
-    waited.start();
+SendResult sendMessage(const QString& socketPath, const InstanceMessage& message,
+                       const std::function<bool()>& holderAlive,
+                       std::chrono::milliseconds patience) {
+    if (message.kind == InstanceMessage::Add) {
+        const qsizetype bytes = message.text.toUtf8().size();
+        if (bytes > kMaxTextBytes)
+            return {SendResult::TooLong,
+                    QStringLiteral("the text is too long to hand to the running copy: %1 bytes "
+                                   "(UTF-8), at most %2")
+                        .arg(bytes)
+                        .arg(kMaxTextBytes)};
+    }
+    const QByteArray bytes = encodeMessage(message);
+    const QDeadlineTimer deadline(patience);
+    const SendResult gone{SendResult::HolderGone,
+                          QStringLiteral("the running copy ended before it took the request")};
+    QString why = QStringLiteral("it did not answer");
     for (;;) {
-        socket.connectToServer(messageSocketPath(notesFolder));
-        if (socket.waitForConnected(timeoutMs)) break;
-        if (waited.elapsed() + 100 >= timeoutMs) return false;
+        QLocalSocket socket;
+        socket.connectToServer(socketPath);
+        if (socket.waitForConnected(kLookMs)) {
+            QByteArray heard;
+            // Reads until `heard` holds `count` bytes, waiting while the
+            // running copy runs (it may still be opening its notes).
+            enum { Heard, Closed, Gone, Late };
+            auto hear = [&](qsizetype count, const QDeadlineTimer& until) {
+                while (heard.size() < count) {
+                    if (socket.bytesAvailable() > 0) {
+                        heard += socket.read(count - heard.size());
+                        continue;
+                    }
+                    if (socket.state() != QLocalSocket::ConnectedState) return Closed;
+                    if (until.hasExpired()) return Late;
+                    if (!socket.waitForReadyRead(kLookMs) && !holderAlive()) return Gone;
+                }
+                return Heard;
+            };
+            int heardWhat = hear(kGreeting.size(), deadline);
+            if (heardWhat == Heard && heard != kGreeting)
+                return {SendResult::NotDelivered,
+                        QStringLiteral("the running copy is of another version")};
+            if (heardWhat == Heard) {
+                socket.write(bytes);
+                socket.flush();
+                const auto answerWait = std::max<std::chrono::milliseconds>(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(
+                        deadline.remainingTimeAsDuration()),
+                    kAnswerWait);
+                heardWhat = hear(kGreeting.size() + kAnswer.size(), QDeadlineTimer(answerWait));
+                if (heardWhat == Heard) {
+                    if (heard.endsWith(kAnswer)) return {SendResult::Delivered, {}};
+                    return {SendResult::NotDelivered,
+                            QStringLiteral("the running copy gave an answer not understood")};
+                }
+                // Closed unanswered: a copy that is ending takes nothing.
+                if (heardWhat == Closed) why = QStringLiteral("it did not take it");
+            }
+            if (heardWhat == Gone) return gone;
+            if (heardWhat == Late) break;
+        } else {
+            why = socket.errorString();
+        }
+        if (!holderAlive()) return gone;
+        if (deadline.hasExpired()) break;
         QThread::msleep(100);
     }
-    socket.write(encodeMessage(message));
-    if (!socket.waitForBytesWritten(timeoutMs)) return false;
-    socket.disconnectFromServer();
-    return socket.state() == QLocalSocket::UnconnectedState ||
-           socket.waitForDisconnected(timeoutMs);
+    return {SendResult::NotDelivered,
+            QStringLiteral("the running copy did not take the request within %1 s: %2")
+                .arg(std::chrono::duration_cast<std::chrono::seconds>(patience).count())
+                .arg(why)};
 }
 
 } // namespace tb::store

@@ -2,12 +2,21 @@
 // notes: it asks it to bring its notes forward, or to add a note. Only the
 // same user can reach the socket, and a message can do nothing else: any
 // other bytes, too many of them, or a peer that says nothing are dropped.
+//
+// The running copy greets each connection as it gets to it, and only then
+// does the sender send: a message the running copy never read is never
+// acted on after the sender has given up. A message says how long it is;
+// the running copy answers one byte once it has kept it, and that answer is
+// what "delivered" means to the sender.
 #pragma once
 
 #include <QLocalServer>
 #include <QObject>
 #include <QString>
+#include <chrono>
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace tb::store {
 
@@ -17,17 +26,17 @@ struct InstanceMessage {
     bool operator==(const InstanceMessage&) const = default;
 };
 
-// The most a message may hold; the text of an added note is bounded by it.
-inline constexpr qsizetype kMaxMessageBytes = 64 * 1024;
+// The most UTF-8 bytes the text of an added note may have to be handed over.
+inline constexpr qsizetype kMaxTextBytes = 64 * 1024;
 
 QByteArray encodeMessage(const InstanceMessage& message);
 
 // Nothing for anything that is not exactly one well-formed message.
 std::optional<InstanceMessage> decodeMessage(const QByteArray& bytes);
 
-// The socket of the copy working on the folder: in the user's runtime
-// folder, named after the folder.
-QString messageSocketPath(const QString& notesFolder);
+// How many bytes the message that `start` begins has in all: 0 while its
+// first line is not all there, -1 when `start` cannot begin a message.
+qsizetype messageLength(const QByteArray& start);
 
 // The running copy's end. Listen only while holding the folder's lock: a
 // socket left by a copy that died is then stale and replaced.
@@ -35,25 +44,46 @@ class MessageServer : public QObject {
     Q_OBJECT
 
   public:
-    explicit MessageServer(const QString& notesFolder, QObject* parent = nullptr);
+    // Says whether the program took the message; false once it is ending.
+    using Taker = std::function<bool(const InstanceMessage&)>;
+
+    explicit MessageServer(const QString& socketPath, QObject* parent = nullptr);
     bool listen();
-    // How long a peer may take to say its message and close.
+    QString errorString() const { return server_.errorString(); }
+    // Until then every message is kept, and answered as soon as it is; then
+    // those kept go to `take` in the order they came, and each later one as
+    // it comes, answered only when `take` takes it.
+    void deliverTo(Taker take);
+    // How long a peer may take to say its message.
     void setPeerTimeout(int ms) { peerTimeoutMs_ = ms; }
     QString socketPath() const { return path_; }
 
-  signals:
-    void received(const tb::store::InstanceMessage& message);
-
   private:
     void accept();
+    bool keep(const InstanceMessage& message);
     QString path_;
     QLocalServer server_;
+    Taker take_;
+    std::vector<InstanceMessage> kept_;
     int peerTimeoutMs_ = 2000;
 };
 
-// The second start's end: true when the running copy took the message.
-// The running copy may still be opening its notes: connecting is tried
-// again until the time is up.
-bool sendMessage(const QString& notesFolder, const InstanceMessage& message, int timeoutMs = 2000);
+struct SendResult {
+    enum Outcome {
+        Delivered,  // the running copy answered: it has the message
+        TooLong,    // refused before anything was sent
+        HolderGone, // the copy holding the folder's lock ended first
+        NotDelivered,
+    } outcome = NotDelivered;
+    QString error; // what went wrong, for the user
+};
+
+// The second start's end. The running copy may still be opening its notes:
+// the message goes once it greets, and is tried again after a connection
+// that ended unanswered, for as long as `holderAlive` says the copy holding
+// the folder's lock still runs, up to `patience`.
+SendResult sendMessage(const QString& socketPath, const InstanceMessage& message,
+                       const std::function<bool()>& holderAlive,
+                       std::chrono::milliseconds patience = std::chrono::seconds(30));
 
 } // namespace tb::store

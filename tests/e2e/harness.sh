@@ -165,17 +165,34 @@ e2e_app_with_notes() {
     mkdir "$notes" || e2e_abort "cannot make the notes folder"
 }
 
+# The name the program gives the lock and the socket of the notes folder
+# NOTES: the first 16 hex digits of the SHA-1 of the folder's canonical path.
+#   tb_folder_key NOTES
+tb_folder_key() {
+    printf '%s' "$(realpath -m "$1")" | sha1sum | cut -c1-16
+}
+
+# The lock file of the notes folder NOTES in the folder the program keeps
+# it in: its private folder in the temporary folder, or when that cannot be
+# used its state folder.
+#   tb_lock_paths NOTES     (prints both places, first choice first)
+tb_lock_paths() {
+    local key
+    key="$(tb_folder_key "$1")"
+    echo "${TMPDIR:-/tmp}/tackbloom-$(id -u)/$key.lock"
+    echo "$e2e_state/tackbloom/$key.lock"
+}
+
 # True when no copy of the program holds a lock on the notes folder NOTES:
-# no lock file in the temporary folder names it (the program names its lock
-# after the user and a hash of the folder's canonical path), and nothing
+# no lock file names it in either place (tb_lock_paths), and nothing
 # lock-like lies in or beside the folder.
 #   tb_no_lock_left NOTES
 tb_no_lock_left() {
-    local canonical hash
-    canonical="$(realpath -m "$1")"
-    hash="$(printf '%s' "$canonical" | sha1sum | cut -c1-40)"
-    [ ! -e "${TMPDIR:-/tmp}/tackbloom-$(id -u)-$hash.lock" ] &&
-        ! compgen -G "$1/*lock*" >/dev/null && ! compgen -G "$(dirname "$1")/.*lock*" >/dev/null
+    local lock
+    while IFS= read -r lock; do
+        [ ! -e "$lock" ] || return 1
+    done < <(tb_lock_paths "$1")
+    ! compgen -G "$1/*lock*" >/dev/null && ! compgen -G "$(dirname "$1")/.*lock*" >/dev/null
 }
 
 # Starts the program of a program folder on the desktop; sets tb_pid.
@@ -197,6 +214,10 @@ tb_start() {
 # scale factor, which is otherwise left out).
 tb_extra_env=()
 
+# A command the program is started through, e.g. setpriv to run it as
+# another user; nothing by default.
+tb_launcher=()
+
 # Becomes the program, as a user would start it from this session. Only
 # ever run in the background (&), so the process started is the program
 # itself and its PID is $!.
@@ -205,7 +226,7 @@ _tb_exec() {
     local dir=$1
     shift
     cd "$e2e_home" || exit 1
-    exec env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS \
+    exec ${tb_launcher[@]+"${tb_launcher[@]}"} env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS \
         -u QT_AUTO_SCREEN_SCALE_FACTOR -u QT_ENABLE_HIGHDPI_SCALING -u QT_FONT_DPI \
         -u SESSION_MANAGER -u LC_ALL -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION \
         HOME="$e2e_home" XDG_CONFIG_HOME="$e2e_config" XDG_DATA_HOME="$e2e_data" \

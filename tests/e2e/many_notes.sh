@@ -2,12 +2,17 @@
 # A thousand notes: every one opens in its own window at its place and size,
 # and SIGTERM writes every file back byte for byte (the fixtures are in the
 # form the program saves: unrolled, strip width equal to the client width),
-# adding and losing nothing. Prints how long the start and the shutdown took.
+# losing nothing. Prints how long the start and the shutdown took.
+# A new-note shortcut pressed while they open (tackbloom --add TEXT, just
+# after login) is kept until they are open: it ends with status 0 and its
+# note is the only one added.
 #   many_notes.sh [PROGRAM] [COUNT]      (COUNT defaults to 1000)
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 e2e_setup "$@"
 count=${2:-1000}
+# Skipped steps: the added note has no file until it is first saved (52).
+e2e_expect_skipped 52
 
 e2e_app_with_notes
 
@@ -31,12 +36,26 @@ cp -a "$notes" "$e2e_tmp/fixture"
 
 start=$SECONDS
 tb_start "$app"
-tb_wait_window_count "$count" 80 || e2e_fail "expected $count note windows, saw $tb_count"
+# The second start comes once the first holds the folder, while it opens.
+lock="$(tb_lock_paths "$notes" | head -n 1)"
+_desktop_poll 10 test -e "$lock" || e2e_fail "no lock at $lock 10 s after the start"
+shown="$(tb_client_windows "$tb_pid" | grep -c .)"
+_tb_exec "$app" --add "Added while opening" </dev/null >"$e2e_tmp/added.log" 2>&1 &
+added_pid=$!
+e2e_note "--add sent while $shown of $count windows were shown"
+((shown < count)) || e2e_fail "--add was sent only once every note was open"
+tb_wait_window_count "$((count + 1))" 80 || e2e_fail "expected $count note windows and the added one, saw $tb_count"
 e2e_note "$tb_count windows after $((SECONDS - start)) s"
+_desktop_poll 30 eval '! kill -0 "$added_pid" 2>/dev/null' || kill -KILL "$added_pid"
+wait "$added_pid"
+e2e_check_eq "status of --add sent while the notes opened" 0 "$?"
+[ ! -s "$e2e_tmp/added.log" ] || e2e_note "--add said: $(head -c 300 "$e2e_tmp/added.log")"
 # Each window at its note's place and size (compared as sorted lists, since
-# which window belongs to which note does not matter here).
+# which window belongs to which note does not matter here); the added note's
+# window is the one more.
 places="$(tb_client_windows "$tb_pid" | cut -d' ' -f2- | sort)"
-differ="$(diff <(sort <<<"${expected%$'\n'}") <(echo "$places") | grep '^[<>]' | head -n 10)"
+differ="$(diff <(sort <<<"${expected%$'\n'}") <(echo "$places") | grep '^[<>]' |
+    sed '0,/^>/{/^>/d}' | head -n 10)"
 [ -z "$differ" ] || e2e_fail "window places and sizes differ from the notes (< wanted, > shown; first 10):
 $(sed 's/^/   /' <<<"$differ")"
 
@@ -44,7 +63,15 @@ start=$SECONDS
 tb_stop 60
 e2e_note "the shutdown took $((SECONDS - start)) s"
 
-changed="$(diff -r "$e2e_tmp/fixture" "$notes" 2>&1)"
+added="$(comm -13 <(ls "$e2e_tmp/fixture") <(ls "$notes"))"
+e2e_check_eq "files added" 1 "$(grep -c . <<<"$added")"
+if [ "$(grep -c . <<<"$added")" = 1 ]; then
+    grep -qF '"Added while opening"' "$notes/$added" ||
+        e2e_fail "the added note $added holds: $(tb_show "$notes/$added")"
+    changed="$(diff -r -x "$added" "$e2e_tmp/fixture" "$notes" 2>&1)"
+else
+    changed="$(diff -r "$e2e_tmp/fixture" "$notes" 2>&1)"
+fi
 if [ -n "$changed" ]; then
     e2e_fail "$(grep -c . <<<"$changed") difference(s) after SIGTERM, first ones:
 $(head -n 5 <<<"$changed" | sed 's/^/   /')"

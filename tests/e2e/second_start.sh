@@ -2,7 +2,10 @@
 # Starting the program again while it runs: a plain start brings the notes
 # forward (shown again if they were hidden) and ends with status 0;
 # --add TEXT adds a note there that takes the keyboard, and starts the
-# program when none runs. --help and --version answer without a desktop.
+# program when none runs; text longer than a hand-over carries is refused
+# with a reason and status 1. A second start waits while the running copy
+# does not answer, and takes its place when it dies. --help and --version
+# answer without a desktop.
 #   second_start.sh [PROGRAM]
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
@@ -45,6 +48,14 @@ tb_notes_when_steady 2 || e2e_fail "--add did not add a note"
 sleep 0.5
 xdotool type --delay 40 ' and eggs'
 sleep 0.5
+
+# -- Text longer than a hand-over carries: refused before anything is sent,
+# with the reason and a failure status; the running copy adds nothing.
+tb_start_again "$app" --add "$(head -c 70000 /dev/zero | tr '\0' x)"
+e2e_check_eq "status of --add with text over the limit" 1 "$?"
+grep -q 'too long' "$tb_again_out" ||
+    e2e_fail "--add with text over the limit did not say why: $(head -c 300 "$tb_again_out" | tb_escape)"
+tb_notes_when_steady 2 || e2e_fail "--add with text over the limit changed the notes shown"
 tb_stop 10
 grep -lF '"Buy milk and eggs"' "$notes"/*.txt >/dev/null ||
     e2e_fail "no note holds what --add gave and what was typed next: $(cat "$notes"/*.txt | tb_escape)"
@@ -55,5 +66,23 @@ tb_start "$app" --add "Fresh start"
 tb_notes_when_steady 3 || e2e_fail "--add with no copy running did not start one with the new note"
 tb_stop 10
 grep -lF '"Fresh start"' "$notes"/*.txt >/dev/null || e2e_fail "no note holds 'Fresh start'"
+
+# -- The running copy stops (SIGSTOP) while a second start waits for it, and
+# is then killed: the second start takes its place, with its note.
+tb_start "$app"
+tb_notes_when_steady 3 || e2e_fail "expected the three notes"
+kill -STOP "$tb_pid"
+_tb_exec "$app" --add "Taken over" </dev/null >"$e2e_tmp/takeover.log" 2>&1 &
+takeover_pid=$!
+takeover_start="$(_desktop_starttime "$takeover_pid")"
+sleep 3
+_desktop_alive "$takeover_pid" "$takeover_start" ||
+    e2e_fail "the second start did not wait for the stopped copy: $(tb_show "$e2e_tmp/takeover.log")"
+kill -KILL "$tb_pid"
+wait "$tb_pid" 2>/dev/null
+tb_pid=$takeover_pid tb_start_time=$takeover_start
+tb_notes_when_steady 4 || e2e_fail "the second start did not take the place of the copy that died, with its note"
+tb_stop 10
+grep -lF '"Taken over"' "$notes"/*.txt >/dev/null || e2e_fail "no note holds 'Taken over'"
 
 e2e_finish

@@ -1,72 +1,129 @@
-// What a second start of the program may tell the running copy, and how the
-// running copy's socket treats everything else.
+// What a second start of the program may tell the running copy, how the
+// running copy's socket treats everything else, and when the second start
+// may count its request as delivered.
 #include <QtTest>
 
+#include <QLocalServer>
 #include <QLocalSocket>
-#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <atomic>
+#include <future>
 
 #include "store/messages.h"
 
 using tb::store::InstanceMessage;
+using tb::store::SendResult;
+using namespace std::chrono_literals;
 
-Q_DECLARE_METATYPE(tb::store::InstanceMessage)
+namespace {
+
+// The sender blocks while it waits for the answer, so it runs on a thread
+// of its own while this one runs the server.
+SendResult sendWhileServing(const QString& path, const InstanceMessage& message,
+                            std::function<bool()> holderAlive,
+                            std::chrono::milliseconds patience = 5s) {
+    auto sent = std::async(std::launch::async, [=] {
+        return tb::store::sendMessage(path, message, holderAlive, patience);
+    });
+    QDeadlineTimer limit(patience + 10s);
+    while (sent.wait_for(5ms) != std::future_status::ready && !limit.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    sent.wait();
+    return sent.get();
+}
+
+const auto alive = [] { return true; };
+
+// Messages the program took, in order.
+struct Taken {
+    std::vector<InstanceMessage> messages;
+    bool willing = true;
+    tb::store::MessageServer::Taker taker() {
+        return [this](const InstanceMessage& m) {
+            if (willing) messages.push_back(m);
+            return willing;
+        };
+    }
+};
+
+QString addText(const Taken& taken, std::size_t i) {
+    return i < taken.messages.size() ? taken.messages[i].text : QStringLiteral("(none)");
+}
+
+} // namespace
 
 class TestMessages : public QObject {
     Q_OBJECT
 
-    QTemporaryDir runtime_;
-    QTemporaryDir notes_;
+    QTemporaryDir folder_;
+    QString socketPath() const { return folder_.path() + "/s"; }
 
-    // Sends raw bytes as a peer would, then closes (or not).
-    static void sendRaw(const QString& path, const QByteArray& bytes, bool close = true) {
-        auto* s = new QLocalSocket;
-        s->connectToServer(path);
-        QVERIFY(s->waitForConnected(2000));
-        s->write(bytes);
-        s->waitForBytesWritten(2000);
+    // Sends raw bytes as a peer would, and returns what came back before the
+    // server closed the connection (or the time ran out), closing its own
+    // end at once when `close`.
+    static QByteArray sendRaw(const QString& path, const QByteArray& bytes, bool close) {
+        QLocalSocket s;
+        s.connectToServer(path);
+        if (!s.waitForConnected(2000)) return "(no connection)";
+        s.write(bytes);
+        s.flush();
         if (close) {
-            s->disconnectFromServer();
-            delete s;
-        } else {
-            QTimer::singleShot(5000, s, [s] { s->deleteLater(); });
+            s.disconnectFromServer();
+            QTest::qWait(300);
+            return {};
         }
+        QByteArray answer;
+        QDeadlineTimer limit(3000);
+        while (!limit.hasExpired() && s.state() == QLocalSocket::ConnectedState) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            answer += s.readAll();
+        }
+        return answer + s.readAll();
     }
 
   private slots:
-    void initTestCase() {
-        qRegisterMetaType<InstanceMessage>();
-        QVERIFY(runtime_.isValid() && notes_.isValid());
-        QVERIFY(QFile::setPermissions(runtime_.path(),
-                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        qputenv("XDG_RUNTIME_DIR", runtime_.path().toUtf8());
-    }
+    void initTestCase() { QVERIFY(folder_.isValid()); }
 
     void decode_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("valid");
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("text");
-        QTest::newRow("show") << QByteArray("TACKBLOOM 1 SHOW\n") << true << 0 << QString();
-        QTest::newRow("add") << QByteArray("TACKBLOOM 1 ADD\nBuy milk") << true << 1 << "Buy milk";
-        QTest::newRow("add, no text") << QByteArray("TACKBLOOM 1 ADD\n") << true << 1 << QString();
+        QTest::newRow("show") << QByteArray("TACKBLOOM 2 SHOW\n") << true << 0 << QString();
+        QTest::newRow("add") << QByteArray("TACKBLOOM 2 ADD 8\nBuy milk") << true << 1
+                             << "Buy milk";
+        QTest::newRow("add, no text")
+            << QByteArray("TACKBLOOM 2 ADD 0\n") << true << 1 << QString();
         QTest::newRow("add, lines and accents")
-            << QByteArray("TACKBLOOM 1 ADD\ncaf\xc3\xa9\r\nline 2") << true << 1
+            << QByteArray("TACKBLOOM 2 ADD 13\ncaf\xc3\xa9\r\nline 2") << true << 1
             << QString::fromUtf8("café\r\nline 2");
+        QTest::newRow("add, the most text")
+            << QByteArray("TACKBLOOM 2 ADD 65536\n") + QByteArray(tb::store::kMaxTextBytes, 'x')
+            << true << 1 << QString(tb::store::kMaxTextBytes, u'x');
         QTest::newRow("show with more after it")
-            << QByteArray("TACKBLOOM 1 SHOW\nrm -rf /") << false << 0 << QString();
+            << QByteArray("TACKBLOOM 2 SHOW\nrm -rf /") << false << 0 << QString();
+        QTest::newRow("add, fewer bytes than said")
+            << QByteArray("TACKBLOOM 2 ADD 9\nBuy milk") << false << 0 << QString();
+        QTest::newRow("add, more bytes than said")
+            << QByteArray("TACKBLOOM 2 ADD 7\nBuy milk") << false << 0 << QString();
+        QTest::newRow("add, a length with a sign")
+            << QByteArray("TACKBLOOM 2 ADD +8\nBuy milk") << false << 0 << QString();
+        QTest::newRow("add, a length with a leading zero")
+            << QByteArray("TACKBLOOM 2 ADD 08\nBuy milk") << false << 0 << QString();
+        QTest::newRow("add, no length")
+            << QByteArray("TACKBLOOM 2 ADD \n") << false << 0 << QString();
         QTest::newRow("another command")
-            << QByteArray("TACKBLOOM 1 EXIT\n") << false << 0 << QString();
-        QTest::newRow("another version")
-            << QByteArray("TACKBLOOM 2 SHOW\n") << false << 0 << QString();
+            << QByteArray("TACKBLOOM 2 EXIT\n") << false << 0 << QString();
+        QTest::newRow("the version without answers")
+            << QByteArray("TACKBLOOM 1 SHOW\n") << false << 0 << QString();
         QTest::newRow("nothing") << QByteArray() << false << 0 << QString();
         QTest::newRow("not UTF-8")
-            << QByteArray("TACKBLOOM 1 ADD\ncaf\xe9") << false << 0 << QString();
+            << QByteArray("TACKBLOOM 2 ADD 4\ncaf\xe9") << false << 0 << QString();
         QTest::newRow("NUL in the text")
-            << QByteArray("TACKBLOOM 1 ADD\na\0b", 19) << false << 0 << QString();
-        QTest::newRow("too big") << QByteArray("TACKBLOOM 1 ADD\n") +
-                                        QByteArray(tb::store::kMaxMessageBytes, 'x')
-                                 << false << 0 << QString();
+            << QByteArray("TACKBLOOM 2 ADD 3\na\0b", 21) << false << 0 << QString();
+        QTest::newRow("too much text")
+            << QByteArray("TACKBLOOM 2 ADD 65537\n") + QByteArray(tb::store::kMaxTextBytes + 1, 'x')
+            << false << 0 << QString();
     }
     void decode() {
         QFETCH(QByteArray, bytes);
@@ -79,55 +136,225 @@ class TestMessages : public QObject {
         QCOMPARE(tb::store::encodeMessage(*m), bytes);
     }
 
+    // The server knows where a message ends from its first line, and gives
+    // up on a first line that cannot begin one before reading any more.
+    void messageLength_data() {
+        QTest::addColumn<QByteArray>("start");
+        QTest::addColumn<qsizetype>("length");
+        QTest::newRow("nothing yet") << QByteArray() << qsizetype(0);
+        QTest::newRow("part of the first line") << QByteArray("TACKBLOOM 2 AD") << qsizetype(0);
+        QTest::newRow("show") << QByteArray("TACKBLOOM 2 SHOW\n") << qsizetype(17);
+        QTest::newRow("add, before its text")
+            << QByteArray("TACKBLOOM 2 ADD 100\n") << qsizetype(120);
+        QTest::newRow("not ours from the first byte")
+            << QByteArray("GET / HTTP/1.1") << qsizetype(-1);
+        QTest::newRow("a first line that never ends")
+            << QByteArray("TACKBLOOM 2 ADD 1111111111111111111111") << qsizetype(-1);
+        QTest::newRow("more text than allowed")
+            << QByteArray("TACKBLOOM 2 ADD 65537\n") << qsizetype(-1);
+    }
+    void messageLength() {
+        QFETCH(QByteArray, start);
+        QTEST(tb::store::messageLength(start), "length");
+    }
+
     void runningCopyTakesMessages() {
-        tb::store::MessageServer server(notes_.path());
+        tb::store::MessageServer server(socketPath());
         QVERIFY(server.listen());
         // Only its user can reach it.
         const QFileInfo socket(server.socketPath());
-        QCOMPARE(socket.absolutePath(), QFileInfo(runtime_.path()).absoluteFilePath());
         QCOMPARE(socket.permissions() &
                      (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
                  QFile::Permissions());
-        QSignalSpy spy(&server, &tb::store::MessageServer::received);
-        QVERIFY(tb::store::sendMessage(notes_.path(), {InstanceMessage::Add, "Buy milk"}));
-        QTRY_COMPARE(spy.count(), 1);
-        QCOMPARE(spy[0][0].value<InstanceMessage>(),
-                 (InstanceMessage{InstanceMessage::Add, "Buy milk"}));
-        QVERIFY(tb::store::sendMessage(notes_.path(), {InstanceMessage::Show, {}}));
-        QTRY_COMPARE(spy.count(), 2);
-        QCOMPARE(spy[1][0].value<InstanceMessage>().kind, InstanceMessage::Show);
+        Taken taken;
+        server.deliverTo(taken.taker());
+        const SendResult added =
+            sendWhileServing(socketPath(), {InstanceMessage::Add, "Buy milk"}, alive);
+        QCOMPARE(added.outcome, SendResult::Delivered);
+        QCOMPARE(added.error, QString());
+        QCOMPARE(taken.messages.size(), std::size_t(1));
+        QCOMPARE(taken.messages[0], (InstanceMessage{InstanceMessage::Add, "Buy milk"}));
+        QCOMPARE(sendWhileServing(socketPath(), {InstanceMessage::Show, {}}, alive).outcome,
+                 SendResult::Delivered);
+        QCOMPARE(taken.messages.size(), std::size_t(2));
+        QCOMPARE(taken.messages[1].kind, InstanceMessage::Show);
     }
 
-    // Dropped without harm, and the next message still gets through.
+    // While the notes open, requests are kept and answered; once they are
+    // open, they are acted on in the order they came, and later ones at once.
+    void keptUntilTheNotesAreOpen() {
+        tb::store::MessageServer server(socketPath());
+        QVERIFY(server.listen());
+        for (const char* text : {"first", "second"})
+            QCOMPARE(sendWhileServing(socketPath(), {InstanceMessage::Add, text}, alive).outcome,
+                     SendResult::Delivered);
+        Taken taken;
+        server.deliverTo(taken.taker());
+        QCOMPARE(taken.messages.size(), std::size_t(2));
+        QCOMPARE(addText(taken, 0), QStringLiteral("first"));
+        QCOMPARE(addText(taken, 1), QStringLiteral("second"));
+        QCOMPARE(sendWhileServing(socketPath(), {InstanceMessage::Add, "third"}, alive).outcome,
+                 SendResult::Delivered);
+        QCOMPARE(addText(taken, 2), QStringLiteral("third"));
+    }
+
+    // The most text goes through whole; one byte more is refused by the
+    // sender, which says so and sends nothing at all. Counted in bytes of
+    // UTF-8, not in characters.
+    void textOverTheLimit() {
+        QString most;
+        for (qsizetype i = 0; i < tb::store::kMaxTextBytes / 2; ++i)
+            most += QChar(0xe9); // é
+        {
+            tb::store::MessageServer server(socketPath());
+            QVERIFY(server.listen());
+            Taken taken;
+            server.deliverTo(taken.taker());
+            QCOMPARE(sendWhileServing(socketPath(), {InstanceMessage::Add, most}, alive).outcome,
+                     SendResult::Delivered);
+            QCOMPARE(taken.messages.size(), std::size_t(1));
+            QCOMPARE(taken.messages[0].text, most);
+        }
+        QLocalServer raw;
+        QLocalServer::removeServer(socketPath());
+        QVERIFY(raw.listen(socketPath()));
+        QSignalSpy connections(&raw, &QLocalServer::newConnection);
+        const SendResult sent =
+            tb::store::sendMessage(socketPath(), {InstanceMessage::Add, most + u'x'}, alive, 2s);
+        QCOMPARE(sent.outcome, SendResult::TooLong);
+        QVERIFY2(sent.error.contains(QString::number(tb::store::kMaxTextBytes + 1)) &&
+                     sent.error.contains(QString::number(tb::store::kMaxTextBytes)),
+                 qPrintable(sent.error));
+        QTest::qWait(200);
+        QCOMPARE(connections.count(), 0);
+    }
+
+    // Dropped without an answer and without harm, and the next message still
+    // gets through.
     void badPeers_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("closes");
         QTest::newRow("says nothing and stays") << QByteArray() << false;
-        QTest::newRow("a message, but never closes") << QByteArray("TACKBLOOM 1 SHOW\n") << false;
-        QTest::newRow("garbage") << QByteArray("\x00\xff garbage", 10) << true;
-        QTest::newRow("huge") << QByteArray("TACKBLOOM 1 ADD\n") + QByteArray(300 * 1024, 'x')
-                              << true;
+        QTest::newRow("half a message, and stays") << QByteArray("TACKBLOOM 2 ADD 8\nBuy") << false;
+        QTest::newRow("half a message, then closes")
+            << QByteArray("TACKBLOOM 2 ADD 8\nBuy") << true;
+        QTest::newRow("a message and more")
+            << QByteArray("TACKBLOOM 2 SHOW\nTACKBLOOM 2 SHOW\n") << false;
+        QTest::newRow("garbage") << QByteArray("\x00\xff garbage", 10) << false;
+        QTest::newRow("the old version, which closes to end its message")
+            << QByteArray("TACKBLOOM 1 SHOW\n") << true;
+        QTest::newRow("huge") << QByteArray("TACKBLOOM 2 ADD 307200\n") +
+                                     QByteArray(300 * 1024, 'x')
+                              << false;
     }
     void badPeers() {
         QFETCH(QByteArray, bytes);
         QFETCH(bool, closes);
-        tb::store::MessageServer server(notes_.path());
-        server.setPeerTimeout(200);
+        tb::store::MessageServer server(socketPath());
+        server.setPeerTimeout(300);
         QVERIFY(server.listen());
-        QSignalSpy spy(&server, &tb::store::MessageServer::received);
-        sendRaw(server.socketPath(), bytes, closes);
-        QTest::qWait(500);
-        QCOMPARE(spy.count(), 0);
-        QVERIFY(tb::store::sendMessage(notes_.path(), {InstanceMessage::Add, "after"}));
-        QTRY_COMPARE(spy.count(), 1);
-        QCOMPARE(spy[0][0].value<InstanceMessage>().text, QStringLiteral("after"));
+        Taken taken;
+        server.deliverTo(taken.taker());
+        // At most the greeting (a peer dropped at once may not even get
+        // that), and never the answer.
+        const QByteArray heard = sendRaw(socketPath(), bytes, closes);
+        QVERIFY2(heard.isEmpty() || heard == "TACKBLOOM 2\n",
+                 heard.toPercentEncoding().constData());
+        QCOMPARE(taken.messages.size(), std::size_t(0));
+        QCOMPARE(sendWhileServing(socketPath(), {InstanceMessage::Add, "after"}, alive).outcome,
+                 SendResult::Delivered);
+        QCOMPARE(taken.messages.size(), std::size_t(1));
+        QCOMPARE(addText(taken, 0), QStringLiteral("after"));
+    }
+
+    // A copy that is ending takes no request: the sender gets no answer,
+    // tries again while that copy runs, and knows when it has ended.
+    void runningCopyEnding() {
+        tb::store::MessageServer server(socketPath());
+        QVERIFY(server.listen());
+        Taken taken;
+        taken.willing = false;
+        server.deliverTo(taken.taker());
+        QElapsedTimer waited;
+        waited.start();
+        const SendResult timedOut =
+            sendWhileServing(socketPath(), {InstanceMessage::Show, {}}, alive, 1s);
+        QCOMPARE(timedOut.outcome, SendResult::NotDelivered);
+        QVERIFY2(waited.elapsed() >= 900, qPrintable(QString::number(waited.elapsed())));
+        QVERIFY(!timedOut.error.isEmpty());
+
+        std::atomic<int> looks{0};
+        const SendResult gone = sendWhileServing(
+            socketPath(), {InstanceMessage::Show, {}}, [&] { return ++looks < 3; }, 10s);
+        QCOMPARE(gone.outcome, SendResult::HolderGone);
+        QCOMPARE(looks.load(), 3);
+        QVERIFY(taken.messages.empty());
+    }
+
+    // The running copy busy (its notes opening, its event loop not yet
+    // running): the connection waits for its greeting for as long as it
+    // runs. Given up on, it has sent nothing the copy could act on later.
+    void busyRunningCopy() {
+        QLocalServer busy;
+        QLocalServer::removeServer(socketPath());
+        QVERIFY(busy.listen(socketPath()));
+        auto late = std::async(std::launch::async, [&] {
+            return tb::store::sendMessage(socketPath(), {InstanceMessage::Show, {}}, alive, 1s);
+        });
+        QCOMPARE(late.wait_for(5s), std::future_status::ready);
+        const SendResult notDelivered = late.get();
+        QCOMPARE(notDelivered.outcome, SendResult::NotDelivered);
+        QVERIFY2(notDelivered.error.contains("within 1 s"), qPrintable(notDelivered.error));
+        int connections = 0;
+        while (busy.waitForNewConnection(0)) {
+            while (QLocalSocket* peer = busy.nextPendingConnection()) {
+                ++connections;
+                peer->waitForReadyRead(100);
+                QCOMPARE(peer->readAll(), QByteArray());
+            }
+        }
+        QVERIFY(connections > 0);
+
+        std::atomic<bool> running{true};
+        auto sent = std::async(std::launch::async, [&] {
+            return tb::store::sendMessage(
+                socketPath(), {InstanceMessage::Show, {}}, [&] { return running.load(); }, 20s);
+        });
+        QCOMPARE(sent.wait_for(1500ms), std::future_status::timeout);
+        running = false;
+        QCOMPARE(sent.wait_for(3s), std::future_status::ready);
+        QCOMPARE(sent.get().outcome, SendResult::HolderGone);
+    }
+
+    // Another version of the program runs: said so, at once.
+    void runningCopyOfAnotherVersion() {
+        QLocalServer other;
+        QLocalServer::removeServer(socketPath());
+        QVERIFY(other.listen(socketPath()));
+        connect(&other, &QLocalServer::newConnection, &other, [&] {
+            while (QLocalSocket* peer = other.nextPendingConnection())
+                peer->write("TACKBLOOM 3\n");
+        });
+        QElapsedTimer waited;
+        waited.start();
+        const SendResult sent = sendWhileServing(socketPath(), {InstanceMessage::Show, {}}, alive);
+        QCOMPARE(sent.outcome, SendResult::NotDelivered);
+        QVERIFY2(sent.error.contains("another version"), qPrintable(sent.error));
+        QVERIFY(waited.elapsed() < 2000);
     }
 
     void nobodyRunning() {
-        QTemporaryDir other;
-        QVERIFY(!tb::store::sendMessage(other.path(), {InstanceMessage::Show, {}}, 300));
+        const QString nowhere = folder_.path() + "/nobody";
+        QCOMPARE(tb::store::sendMessage(nowhere, {InstanceMessage::Show, {}}, [] { return false; })
+                     .outcome,
+                 SendResult::HolderGone);
+        // The lock held, but no socket: not delivered, once the time is up.
+        const SendResult sent =
+            tb::store::sendMessage(nowhere, {InstanceMessage::Show, {}}, alive, 300ms);
+        QCOMPARE(sent.outcome, SendResult::NotDelivered);
+        QVERIFY(!sent.error.isEmpty());
     }
 };
 
-QTEST_MAIN(TestMessages)
+QTEST_GUILESS_MAIN(TestMessages)
 #include "test_messages.moc"
