@@ -88,6 +88,48 @@ check_warning() {
     e2e_check_eq "$1: the unsaved note's top strip ($e2e_tmp/$2.png)" "srgb(255,128,64)" "$colour"
 }
 
+# A session bus of the test's own with the accessibility bus on it, as a
+# screen reader's session has, so that the warning can be read as a screen
+# reader reads it. Sets a11y_bus; false when it cannot be had.
+a11y_start() {
+    local launched i
+    launched="$(dbus-launch --sh-syntax 2>/dev/null)" || return 1
+    a11y_bus="$(sed -n "s/^DBUS_SESSION_BUS_ADDRESS='\(.*\)';\$/\1/p" <<<"$launched")"
+    a11y_bus_pid="$(sed -n 's/^DBUS_SESSION_BUS_PID=\([0-9]*\);$/\1/p' <<<"$launched")"
+    [ -n "$a11y_bus" ] && [ -n "$a11y_bus_pid" ] || return 1
+    e2e_at_exit a11y_stop
+    DBUS_SESSION_BUS_ADDRESS="$a11y_bus" /usr/libexec/at-spi-bus-launcher --launch-immediately \
+        >/dev/null 2>&1 &
+    for ((i = 0; i < 100; i++)); do
+        DBUS_SESSION_BUS_ADDRESS="$a11y_bus" gdbus call --session --dest org.a11y.Bus \
+            --object-path /org/a11y/bus --method org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+    for key in IsEnabled ScreenReaderEnabled; do
+        DBUS_SESSION_BUS_ADDRESS="$a11y_bus" gdbus call --session --dest org.a11y.Bus \
+            --object-path /org/a11y/bus --method org.freedesktop.DBus.Properties.Set \
+            org.a11y.Status "$key" '<true>' >/dev/null 2>&1 || return 1
+    done
+}
+a11y_stop() {
+    [ -n "${a11y_bus_pid:-}" ] && kill "$a11y_bus_pid" 2>/dev/null
+    return 0
+}
+
+# The first note tells a screen reader why it is not saved.
+# The notes join the accessibility tree a little after the program does.
+check_described() {
+    local described i
+    for ((i = 0; i < 50; i++)); do
+        described="$(DBUS_SESSION_BUS_ADDRESS="$a11y_bus" /usr/bin/python3 \
+            "$(dirname "${BASH_SOURCE[0]}")/xfce/atspi_tree.py" "$tb_pid" described 2>>"$e2e_tmp/atspi.log")"
+        grep -qP '^(frame|window)\tNote: ' <<<"$described" && break
+        sleep 0.2
+    done
+    grep -qP '^(frame|window)\tNote: [^\t]*\tNot saved: No space left on device$' <<<"$described" ||
+        e2e_fail "$1: the note's accessible description does not say why it is not saved: ${described:-nothing described}"
+}
+
 # What was typed is in the rescue folder, as a copy of the first note.
 check_rescued() {
     local kept
@@ -105,7 +147,8 @@ check_rescued() {
 check_comes_back() {
     local back
     tb_start "$app"
-    tb_windows_when_steady 4 || e2e_fail "$1: expected the rescued note beside the others"
+    # The message that says so may show for a while as a window of its own.
+    tb_windows_when_steady 4 30 || e2e_fail "$1: expected the rescued note beside the others"
     back="$(find "$notes" -maxdepth 1 -name 'first (unsaved *).txt')"
     [ -n "$back" ] || e2e_fail "$1: the rescued note did not come back; Notes holds: $(ls -A "$notes" | tr '\n' ' ')"
     [ -z "$back" ] || grep -qF "\"$typed\"" "$back" || e2e_fail "$1: the note that came back lacks the typed text: $(tb_show "$back")"
@@ -129,11 +172,23 @@ check_untouched() {
 e2e_note "case 1: no free space"
 notes_on_tmpfs nospace size=256k
 fill_blocks
+# The accessibility bus, for this case only.
+if a11y_start; then
+    tb_extra_env=(DBUS_SESSION_BUS_ADDRESS="$a11y_bus" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1)
+else
+    a11y_bus=
+fi
 start_and_type "no free space"
 check_untouched "no free space, after the failed autosave"
 check_warning "no free space" nospace
+if [ -n "${a11y_bus:-}" ]; then
+    check_described "no free space"
+else
+    e2e_note "the accessible description is not checked here: no accessibility bus could be started"
+fi
 tb_stop 10
 check_untouched "no free space, after SIGTERM"
+tb_extra_env=()
 check_rescued "no free space"
 rm -f "$notes/.filler"
 check_comes_back "no free space, then space"

@@ -4,6 +4,8 @@
                                    process: ROLE<TAB>NAME<TAB>ACTIONS
     atspi_tree.py PID press NAME   runs the first action of the object
                                    named NAME (a button's "Press")
+    atspi_tree.py PID described    one line per object that has a
+                                   description: ROLE<TAB>NAME<TAB>DESCRIPTION
 
 Fails (status 1) when the process has no application on the bus, or no
 object has that name.
@@ -42,6 +44,10 @@ def main():
     if not apps:
         return 1
     for acc in objects(apps[0]):
+        if sys.argv[2:] == ["described"]:
+            if acc.description:
+                print("%s\t%s\t%s" % (acc.getRoleName(), acc.name, acc.description))
+            continue
         action, names = actions_of(acc)
         if len(sys.argv) > 3 and sys.argv[2] == "press":
             if acc.name == sys.argv[3] and names:
