@@ -119,6 +119,35 @@ class TestSaveFailure : public QObject, public tbtest::NotesFolder<> {
         QCOMPARE(readFile("changed.txt"), placedNote("old words"));
         QVERIFY(QDir(rescue).entryList(QDir::Files).isEmpty());
     }
+
+    // A changed note that neither its folder nor the rescue folder can
+    // take: the end is a failure, and the file keeps its old text.
+    void unsavedWithNowhereToKeepItFailsTheEnd() {
+        QTemporaryDir state;
+        QFile blocker(state.path() + QStringLiteral("/a file"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const QByteArray oldState = qgetenv("XDG_STATE_HOME");
+        // No folder can be made under a file, whoever runs the test.
+        qputenv("XDG_STATE_HOME", QFile::encodeName(blocker.fileName() + QStringLiteral("/state")));
+        QVERIFY(writeFile("changed.txt", placedNote("old words")));
+        main_->Load();
+        settle();
+        frmNote* n = note("changed.txt");
+        QVERIFY(n);
+        tbtest::expectSkipped({75});
+        QVERIFY(QDir().rename(dir_->path(), away()));
+        n->txtNote->SetText(QStringLiteral("new words"));
+        main_->Unload();
+        const int status = main_->exitStatus();
+        QVERIFY(QDir().rename(away(), dir_->path()));
+        if (oldState.isNull())
+            qunsetenv("XDG_STATE_HOME");
+        else
+            qputenv("XDG_STATE_HOME", oldState);
+        QCOMPARE(status, 1);
+        QCOMPARE(readFile("changed.txt"), placedNote("old words"));
+    }
 };
 
 QTEST_MAIN(TestSaveFailure)
