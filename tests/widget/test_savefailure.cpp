@@ -36,6 +36,21 @@ class TestSaveFailure : public QObject, public tbtest::NotesFolder<> {
     // The folder goes away as an unmounted disk does, and comes back.
     QString away() const { return dir_->path() + QStringLiteral("-away"); }
 
+    // "changed.txt" is typed into while its folder is away, and the
+    // program ends before the folder is back.
+    void endWithAChangeWhileAway() {
+        QVERIFY(writeFile("changed.txt", placedNote("old words")));
+        main_->Load();
+        settle();
+        frmNote* n = note("changed.txt");
+        QVERIFY(n);
+        tbtest::expectSkipped({75});
+        QVERIFY(QDir().rename(dir_->path(), away()));
+        n->txtNote->SetText(QStringLiteral("new words"));
+        main_->Unload();
+        QVERIFY(QDir().rename(away(), dir_->path()));
+    }
+
   private slots:
     void initTestCase() { keepAlive_ = tbtest::keepProgramAlive(); }
 
@@ -91,18 +106,10 @@ class TestSaveFailure : public QObject, public tbtest::NotesFolder<> {
     // folder, and an unchanged one is left alone; the next start brings the
     // rescued one back beside its note.
     void unsavedAtTheEndIsRescuedAndComesBack() {
-        QVERIFY(writeFile("changed.txt", placedNote("old words")));
         QVERIFY(writeFile("same.txt", placedNote("same")));
-        main_->Load();
-        settle();
-        frmNote* n = note("changed.txt");
-        QVERIFY(n);
-        tbtest::expectSkipped({75});
-        QVERIFY(QDir().rename(dir_->path(), away()));
-        n->txtNote->SetText(QStringLiteral("new words"));
-        main_->Unload();
+        endWithAChangeWhileAway();
+        if (QTest::currentTestFailed()) return;
         QCOMPARE(main_->exitStatus(), 0);
-        QVERIFY(QDir().rename(away(), dir_->path()));
         const QString rescue = tb::store::rescueFolder(dir_->path());
         const QStringList kept = QDir(rescue).entryList(QDir::Files);
         QCOMPARE(kept.size(), 1);
@@ -127,25 +134,11 @@ class TestSaveFailure : public QObject, public tbtest::NotesFolder<> {
         QFile blocker(state.path() + QStringLiteral("/a file"));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        const QByteArray oldState = qgetenv("XDG_STATE_HOME");
         // No folder can be made under a file, whoever runs the test.
         qputenv("XDG_STATE_HOME", QFile::encodeName(blocker.fileName() + QStringLiteral("/state")));
-        QVERIFY(writeFile("changed.txt", placedNote("old words")));
-        main_->Load();
-        settle();
-        frmNote* n = note("changed.txt");
-        QVERIFY(n);
-        tbtest::expectSkipped({75});
-        QVERIFY(QDir().rename(dir_->path(), away()));
-        n->txtNote->SetText(QStringLiteral("new words"));
-        main_->Unload();
-        const int status = main_->exitStatus();
-        QVERIFY(QDir().rename(away(), dir_->path()));
-        if (oldState.isNull())
-            qunsetenv("XDG_STATE_HOME");
-        else
-            qputenv("XDG_STATE_HOME", oldState);
-        QCOMPARE(status, 1);
+        endWithAChangeWhileAway();
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(main_->exitStatus(), 1);
         QCOMPARE(readFile("changed.txt"), placedNote("old words"));
     }
 };
