@@ -227,11 +227,11 @@ class TestTray : public QObject {
         QTest::newRow("100 bytes")
             << QStringLiteral("0123456789").repeated(10)
             << QStringLiteral("0123456789").repeated(7).left(63).toLatin1() + '\0';
-        // The desktop's 8-bit encoding is UTF-8 here.
-        QTest::newRow("non-ASCII") << QString::fromUtf8("Gr\xc3\xbc\xc3\x9f"
-                                                        "e")
-                                   << tipField("Gr\xc3\xbc\xc3\x9f"
-                                               "e");
+        // In the desktop's 8-bit encoding: UTF-8 on Linux, the ANSI code
+        // page (Windows-1252 here) on Windows.
+        const QString nonAscii = QString::fromUtf8("Gr\xc3\xbc\xc3\x9f"
+                                                   "e");
+        QTest::newRow("non-ASCII") << nonAscii << tipField(nonAscii.toLocal8Bit());
     }
     void tipChangeInTray() {
         QFETCH(QString, tip);
