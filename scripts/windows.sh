@@ -85,10 +85,46 @@ configure_and_build() {
   cmake --build "$build" -j "${TACKBLOOM_JOBS:-2}"
 }
 
+# The build's own Wine prefix, made once (about 15 s): every test uses it.
+make_prefix() {
+  export WINEPREFIX="$build/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    echo "Making the Wine prefix $WINEPREFIX"
+    wineboot -i >/dev/null 2>&1
+    wineserver -w
+  fi
+}
+
+run_tests() {
+  make_prefix
+  # Widget tests on Qt's offscreen platform, as on Linux (the wrapper hands
+  # Qt's variables through Wine).
+  (cd "$build" && ctest -L 'unit|widget' --output-on-failure -j "${TACKBLOOM_JOBS:-2}")
+}
+
+package() {
+  cmake --build "$build" -j "${TACKBLOOM_JOBS:-2}" --target windows_zip windows_installer
+}
+
+run_e2e() {
+  make_prefix
+  "$root/tests/windows/e2e.sh" "$build"
+}
+
+timed() {
+  local start=$SECONDS
+  "$@"
+  echo "windows.sh: $1 took $((SECONDS - start)) s"
+}
+
 case "$what" in
-  build) configure_and_build ;;
+  build) timed configure_and_build ;;
+  test) timed configure_and_build && timed run_tests ;;
+  package) timed configure_and_build && timed package ;;
+  e2e) timed configure_and_build && timed package && timed run_e2e ;;
+  all) timed configure_and_build && timed run_tests && timed package && timed run_e2e ;;
   *)
-    echo "unknown step: $what" >&2
+    echo "unknown step: $what (build, test, package, e2e or all)" >&2
     exit 2
     ;;
 esac

@@ -43,7 +43,12 @@ finish() {
 trap finish EXIT
 
 pass() { checks=$((checks + 1)); echo "ok    $*"; }
-fail() { checks=$((checks + 1)) failures=$((failures + 1)); echo "FAIL  $*"; }
+fail() {
+  checks=$((checks + 1)) failures=$((failures + 1))
+  echo "FAIL  $*"
+  # What the desktop shows then.
+  note_windows | sed 's/^/        window /'
+}
 check() { local what=$1; shift; if "$@"; then pass "$what"; else fail "$what"; fi; }
 # Polls a command for up to SECONDS.
 within() {
@@ -81,11 +86,12 @@ ended() {
   return 0
 }
 
-# The program's visible windows off the panel, "x y width height" each,
-# sorted. Wine names its X windows' class after the program file.
+# The running program's visible windows off the panel, "x y width height"
+# each, sorted (Wine gives each X window the process's id).
 note_windows() {
   local w
-  for w in $(xdotool search --onlyvisible --class tackbloom.exe 2>/dev/null); do
+  running || return 0
+  for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
     xwininfo -id "$w" 2>/dev/null | awk '
       /Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
       /^ *Width:/ {w = $NF} /^ *Height:/ {h = $NF}
@@ -94,10 +100,11 @@ note_windows() {
 }
 windows_are() { [ "$(note_windows)" = "$1" ]; }
 window_count_is() { [ "$(note_windows | grep -c .)" = "$1" ]; }
-# The tray icon: the program's window inside the panel.
+# The tray icon: a small window inside the panel (Wine's explorer.exe docks
+# the program's icon there).
 tray_icon_middle() {
   local w geometry
-  for w in $(xdotool search --onlyvisible --class tackbloom.exe 2>/dev/null); do
+  for w in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
     geometry=$(xwininfo -id "$w" 2>/dev/null | awk '
       /Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
       /^ *Width:/ {w = $NF} /^ *Height:/ {h = $NF}
@@ -127,13 +134,15 @@ check "the welcome note centred, 229 x 170" within 15 windows_are "640 400 229 1
 check "the Startup shortcut made" within 10 test -f "$startup/Shortcut to Tackbloom.lnk"
 app_win="$(winepath -w "$app")"
 (cd "$startup" && wine "$(winepath -w "$readshortcut")" "Shortcut to Tackbloom.lnk") | tr -d '\r' >"$work/link.txt"
+sed 's/^/        /' "$work/link.txt"
 check "its target is the program file" grep -qxF "target=$app_win\\tackbloom.exe" "$work/link.txt"
 check "its working folder is the program folder" grep -qxF "workdir=$app_win" "$work/link.txt"
 end_session
 check "the end of the session ends the program" ended 20
 check "... with status 0" test "${status:-1}" = 0
 check "the welcome note saved whole at the end" \
-  grep -q $'^6000,9600,2550,3435,"Enjoy.*thanks!",10,0,#FALSE#,3435\r$' "$app/Notes/Hello.txt"
+  grep -q $'thanks!",10,0,#FALSE#,3435\r$' "$app/Notes/Hello.txt"
+check "... from where it was" grep -q '^6000,9600,2550,3435,"Enjoy' "$app/Notes/Hello.txt"
 
 # -- A folder of notes: places, a drag, the grip, an outside change, a
 # second start and --add, written back at the end of the session.
@@ -155,7 +164,7 @@ sleep 0.5
 park_pointer
 check "a drag moves the note" within 5 eval 'note_windows | grep -qx "300 250 300 200"'
 # The grip of "sized" (700,100 200x120), bottom right, dragged by 48,38.
-xdotool mousemove 892 212 mousedown 1 sleep 0.2 mousemove 916 231 sleep 0.2 mousemove 940 250 sleep 0.2 mouseup 1
+xdotool mousemove 892 212 mousedown 1 sleep 0.2 mousemove 940 250 sleep 0.2 mouseup 1
 sleep 0.5
 park_pointer
 check "the grip sizes the note" within 5 eval 'note_windows | grep -qx "700 100 248 158"'
@@ -163,7 +172,8 @@ check "the grip sizes the note" within 5 eval 'note_windows | grep -qx "700 100 
 record '9000,1500,1500,3000,"rewritten by another program",10,-2147483640,#FALSE#,3000' >"$work/outside.new"
 cp "$work/outside.new" "$app/Notes/outside.txt.tmp" && mv "$app/Notes/outside.txt.tmp" "$app/Notes/outside.txt"
 record '12000,15000,1500,3000,"arrived",10,-2147483640,#FALSE#,3000' >"$app/Notes/arrived.txt"
-check "a note file put in the folder opens" within 15 eval 'note_windows | grep -qx "1000 800 200 100"' || true
+# It lies below the screen's bottom: it comes up into reach.
+check "a note file put in the folder opens" within 15 eval 'note_windows | grep -q "^1000 [0-9]* 200 100$"' 
 # A second start hands its request to the running copy and ends.
 second=$(
   cd "$app" || exit
@@ -230,7 +240,8 @@ check "... and none beside itself" test ! -e "$programs/Notes"
 end_session
 ended 20 || true
 wine "$(winepath -w "$programs/uninstall.exe")" /S >>"$work/program.log" 2>&1
-check "the uninstaller removes the program" within 30 test ! -e "$programs/tackbloom.exe"
+check "the uninstaller removes the program" within 30 test ! -e "$programs/tackbloom.exe" ||
+  ls -la "$programs"
 check "... every file of it" within 10 test ! -e "$programs"
 check "... the Startup shortcut" test ! -e "$startup/Shortcut to Tackbloom.lnk"
 check "... and its Uninstall entry" eval "! wine reg query '$key' >/dev/null 2>&1"
