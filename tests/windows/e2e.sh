@@ -49,7 +49,7 @@ fail() {
   # What the desktop shows then.
   note_windows | sed 's/^/        window /'
 }
-check() { local what=$1; shift; if "$@"; then pass "$what"; else fail "$what"; fi; }
+check() { local what=$1; shift; if "$@"; then pass "$what"; else fail "$what"; return 1; fi; }
 # Polls a command for up to SECONDS.
 within() {
   local limit=$1 end
@@ -159,12 +159,14 @@ park_pointer
 check "four notes at their places" within 30 windows_are "$(printf '%s\n' \
   "100 600 200 100" "200 200 300 200" "700 100 200 120" "800 400 200 100" | sort -n)"
 # The band at the top of "alone" (200,200 300x200), dragged by 100,50.
-xdotool mousemove 230 208 mousedown 1 sleep 0.2 mousemove 280 233 sleep 0.2 mousemove 330 258 sleep 0.2 mouseup 1
+# Wine's move loop reads the button as it handles each motion: the pointer
+# rests before the release.
+xdotool mousemove 230 208 mousedown 1 sleep 0.3 mousemove 330 258 sleep 0.6 mouseup 1
 sleep 0.5
 park_pointer
 check "a drag moves the note" within 5 eval 'note_windows | grep -qx "300 250 300 200"'
 # The grip of "sized" (700,100 200x120), bottom right, dragged by 48,38.
-xdotool mousemove 892 212 mousedown 1 sleep 0.2 mousemove 940 250 sleep 0.2 mouseup 1
+xdotool mousemove 892 212 mousedown 1 sleep 0.3 mousemove 940 250 sleep 0.6 mouseup 1
 sleep 0.5
 park_pointer
 check "the grip sizes the note" within 5 eval 'note_windows | grep -qx "700 100 248 158"'
@@ -202,20 +204,41 @@ check "the notes open again" within 30 window_count_is 6
 icon=""
 within 15 eval 'icon=$(tray_icon_middle)' || true
 check "the tray icon docked in the panel" test -n "$icon"
-if [ -n "$icon" ]; then
-  # A left click pops up the tray menu; its access keys choose.
+# Pops up the tray menu with a left click on the icon and clicks the item
+# ROW pixels below the menu's top (the menu is not given the keyboard under
+# Wine, so its access keys do not reach it).
+#   tray_choose ROW|bottom
+# A popup menu carries no process id: it is the new window on the desktop.
+popups() {
+  local w
+  for w in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+    echo "$w $(xwininfo -id "$w" 2>/dev/null | awk '
+      /Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+      /^ *Width:/ {w = $NF} /^ *Height:/ {h = $NF} END { print x, y, w, h }')"
+  done | sort
+}
+tray_choose() {
+  local before popup x y w h
+  before="$(popups)"
+  # shellcheck disable=SC2086 # "X Y"
   xdotool mousemove $icon click 1
-  sleep 1
-  xdotool key a
-  check "the tray menu adds a note" within 10 window_count_is 7
-  sleep 1
+  within 10 eval '[ -n "$(popups | grep -vxF "$before")" ]' || return 1
+  popup="$(popups | grep -vxF "$before" | head -1 | cut -d' ' -f2-)"
+  echo "        menu at $popup"
+  read -r x y w h <<<"$popup"
+  if [ "$1" = bottom ]; then y=$((y + h - 14)); else y=$((y + $1)); fi
+  xdotool mousemove $((x + w / 3)) "$y" click 1
+  sleep 0.5
   park_pointer
-  xdotool mousemove $icon click 1
-  sleep 1
-  xdotool key e
+}
+if [ -n "$icon" ]; then
+  # Add Note is the third item, Exit the last.
+  tray_choose 57
+  check "the tray menu adds a note" within 10 window_count_is 7
+  tray_choose bottom
   check "the tray menu's Exit ends the program" ended 20
   check "... with status 0" test "${status:-1}" = 0
-  check "every note saved: the added one is a file" test "$(ls "$app/Notes" | grep -c '\.txt$')" = 7
+  check "every note saved: the added one is a file" test "$(find "$app/Notes" -name '*.txt' | grep -c .)" = 7
 fi
 running && { end_session; ended 20; }
 
@@ -223,7 +246,7 @@ running && { end_session; ended 20; }
 echo "== the installer"
 programs="$local_app_data/Programs/Tackbloom"
 rm -f "$startup/Shortcut to Tackbloom.lnk"
-rm -rf "$local_app_data/Tackbloom"
+rm -rf "$local_app_data/Tackbloom" "$programs"
 wine "$(winepath -w "$setup")" /S >>"$work/program.log" 2>&1
 check "the installer puts the program in %LOCALAPPDATA%\\Programs\\Tackbloom" \
   within 30 test -f "$programs/tackbloom.exe"
@@ -236,13 +259,13 @@ check "an Uninstall entry for the current user" eval "wine reg query '$key' /v U
 start "$programs"
 check "the installed copy keeps its notes in %LOCALAPPDATA%\\Tackbloom\\Notes" \
   within 30 test -s "$local_app_data/Tackbloom/Notes/Hello.txt"
-check "... and none beside itself" test ! -e "$programs/Notes"
+check "... and none beside itself" test ! -e "$programs/Notes" || ls -laR "$programs/Notes"
+within 15 window_count_is 1
 end_session
-ended 20 || true
+check "the installed copy ends with the session" ended 20
 wine "$(winepath -w "$programs/uninstall.exe")" /S >>"$work/program.log" 2>&1
-check "the uninstaller removes the program" within 30 test ! -e "$programs/tackbloom.exe" ||
-  ls -la "$programs"
-check "... every file of it" within 10 test ! -e "$programs"
+check "the uninstaller removes the program" within 30 test ! -e "$programs/tackbloom.exe"
+check "... every file of it" within 10 test ! -e "$programs" || ls -la "$programs"
 check "... the Startup shortcut" test ! -e "$startup/Shortcut to Tackbloom.lnk"
 check "... and its Uninstall entry" eval "! wine reg query '$key' >/dev/null 2>&1"
 check "the notes stay" test -s "$local_app_data/Tackbloom/Notes/Hello.txt"
