@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the sanitizer build of the unit and
-# widget tests, a short fuzzing run of the note reader, then the whole suite
-# (unit, widget and end-to-end) on the normal build.
+# widget tests, a short fuzzing run of the note reader, the Windows build's
+# tests under Wine (scripts/windows.sh), then the whole suite (unit, widget
+# and end-to-end) on the normal build.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh" --tests
@@ -24,6 +25,9 @@ if ! "$root/scripts/fuzz.sh" -max_total_time="${TACKBLOOM_FUZZ_SECONDS:-60}" >"$
   exit 1
 fi
 tail -n 3 "$fuzzlog"
+
+echo "== Windows: the cross-built program and its tests under Wine"
+"$root/scripts/windows.sh" all
 
 echo "== All tests"
 cd "$root/build"

@@ -338,6 +338,12 @@ void frmMain::noteLinkClicked(frmNote& note) {
 }
 
 QString notesFolderPath() {
+    // An installer's copy leaves its own folder to the installer.
+    if (platform::isInstalledCopy()) {
+        const QString data = platform::userDataDirectory();
+        QDir().mkpath(data);
+        return data + QStringLiteral("/Notes");
+    }
     QString dir = platform::programDirectory();
     if (!dir.endsWith(u'/')) dir += u'/';
     // Notes beside the program stay the notes even when that folder cannot
@@ -386,7 +392,7 @@ int mShell::CreateStartupShortcut() {
     ResumeNext step;
     step([&] {
         // Joined as is: the target always names the program file beside us.
-        const QString target = platform::programDirectory() + QStringLiteral("/tackbloom");
+        const QString target = platform::programDirectory() + u'/' + platform::programFileName();
         result = platform::createAutostartEntry(QStringLiteral("Shortcut to Tackbloom"), target,
                                                 QString())
                      ? 1

@@ -6,15 +6,13 @@
 namespace tb::platform {
 
 // Creates (or replaces) an entry named `name` that starts `target` with
-// `arguments` at logon: an XDG autostart desktop entry on Linux. False when
-// it could not be written.
+// `arguments` at logon: an XDG autostart desktop entry on Linux, a shell
+// link "NAME.lnk" in the Startup folder on Windows, whose working folder is
+// the target's. False when it could not be written.
 bool createAutostartEntry(const QString& name, const QString& target, const QString& arguments);
 
-// Where the entries go: $XDG_CONFIG_HOME/autostart, by default ~/.config/autostart.
+// Where the entries go: $XDG_CONFIG_HOME/autostart, by default
+// ~/.config/autostart; on Windows the user's Startup folder.
 QString autostartDirectory();
-
-// The target quoted for a desktop entry's Exec key, so that no character of
-// the path can change the command.
-QString desktopExecQuote(const QString& path);
 
 } // namespace tb::platform

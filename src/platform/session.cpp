@@ -3,48 +3,17 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QSessionManager>
-#include <QSocketNotifier>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
-#ifdef Q_OS_UNIX
-#include <csignal>
-#include <sys/socket.h>
-#include <unistd.h>
-#endif
+#include "platform/signals.h"
 
 namespace tb::platform {
 
-namespace {
-#ifdef Q_OS_UNIX
-int g_signalFds[2] = {-1, -1};
-
-void onSignal(int) {
-    // Only async-signal-safe work here: wake the UI thread.
-    const char c = 1;
-    [[maybe_unused]] auto n = ::write(g_signalFds[0], &c, 1);
-}
-#endif
-} // namespace
-
 void onShutdownRequest(std::function<void()> shutdown) {
     auto run = std::make_shared<std::function<void()>>(std::move(shutdown));
-#ifdef Q_OS_UNIX
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalFds) == 0) {
-        auto* notifier = new QSocketNotifier(g_signalFds[1], QSocketNotifier::Read, qApp);
-        QObject::connect(notifier, &QSocketNotifier::activated, qApp, [run] {
-            char c;
-            [[maybe_unused]] auto n = ::read(g_signalFds[1], &c, 1);
-            (*run)();
-        });
-        struct sigaction sa = {};
-        sa.sa_handler = onSignal;
-        sigemptyset(&sa.sa_mask);
-        sa.sa_flags = SA_RESTART;
-        for (int sig : {SIGTERM, SIGINT, SIGHUP})
-            sigaction(sig, &sa, nullptr);
-    }
-#endif
+    onTerminationSignal(run);
     auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     if (app) {
         // The autostart entry is the one way the program comes back at login:

@@ -1,6 +1,9 @@
 #include "platform/statedir.h"
 
 #include <QDir>
+#include <QStandardPaths>
+
+#include "platform/system.h"
 
 namespace tb::platform {
 
@@ -11,6 +14,10 @@ QString userStateDirectory() {
     if (base.isEmpty() || QDir::isRelativePath(base))
         base = QDir::homePath() + QStringLiteral("/.local/state");
     return QDir::cleanPath(base) + QStringLiteral("/tackbloom");
+}
+
+QString userDataDirectory() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
 } // namespace tb::platform

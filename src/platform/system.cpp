@@ -21,11 +21,16 @@
 
 #include "platform/onerror.h"
 #include "platform/rounding.h"
+#include "platform/twips.h"
 
 namespace tb::platform {
 
 QString programDirectory() {
     return QCoreApplication::applicationDirPath();
+}
+
+QString programFileName() {
+    return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
 }
 
 bool isWritableDirectory(const QString& path) {
@@ -34,22 +39,15 @@ bool isWritableDirectory(const QString& path) {
     return probe.open();
 }
 
-QString userDataDirectory() {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-}
-
-static double logicalDpi(bool x) {
-    QScreen* s = QGuiApplication::primaryScreen();
-    if (!s) return 96.0;
-    const double dpi = x ? s->logicalDotsPerInchX() : s->logicalDotsPerInchY();
-    return dpi > 0 ? dpi : 96.0;
+bool isInstalledCopy() {
+    return QFileInfo::exists(programDirectory() + u'/' + QLatin1String(kInstalledMark));
 }
 
 double twipsPerPixelX() {
-    return 1440.0 / logicalDpi(true);
+    return twipsPerLogicalPixel(true);
 }
 double twipsPerPixelY() {
-    return 1440.0 / logicalDpi(false);
+    return twipsPerLogicalPixel(false);
 }
 
 double screenWidthTwips() {

@@ -18,11 +18,24 @@ namespace tb::platform {
 
 // The folder the executable is in, without a trailing separator (except at a root).
 QString programDirectory();
+// The executable's own file name in that folder ("tackbloom.exe" on Windows).
+QString programFileName();
 bool isWritableDirectory(const QString& path);
-// Where notes go when the program's own folder cannot be written.
+// Where notes go when the program's own folder cannot be written, and
+// those of an installed copy: ~/.local/share/tackbloom on Linux,
+// %LOCALAPPDATA%\Tackbloom on Windows (this machine's, not the roaming
+// profile's).
 QString userDataDirectory();
 
-// 1440 / logical DPI: 15 at 96 DPI.
+// A file an installer puts beside the program it installs. Such a copy
+// keeps its notes in userDataDirectory() even where it could keep them
+// beside itself: that folder belongs to the installer, which replaces and
+// removes what is in it.
+inline constexpr const char* kInstalledMark = "tackbloom-installed.txt";
+bool isInstalledCopy();
+
+// Twips per logical pixel: 1440 / logical DPI (15 at 96 DPI); on Windows
+// always 15, so a note's physical size follows the display scale.
 double twipsPerPixelX();
 double twipsPerPixelY();
 double screenWidthTwips();

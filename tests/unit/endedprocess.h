@@ -2,19 +2,21 @@
 // locks and staged files left by a copy that died.
 #pragma once
 
+#include <QCoreApplication>
+#include <QProcess>
 #include <QtGlobal>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace tbtest {
 
-// A child that has ended and been reaped.
+// A child that has ended and been waited for: this test program itself,
+// asked only for its usage.
 inline qint64 endedProcessId() {
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(0);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return child;
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("-help")});
+    child.waitForStarted();
+    const qint64 pid = child.processId();
+    child.waitForFinished();
+    return pid;
 }
 
 } // namespace tbtest

@@ -2,6 +2,8 @@
 // folder listing, number conversions, the clock and atomic saves.
 #include <QtTest>
 
+#include <filesystem>
+
 #include <QDir>
 #include <QFile>
 #include <QSysInfo>
@@ -67,7 +69,12 @@ class TestFramework : public QObject {
         touch(d + "/.hidden.txt");
         QVERIFY(QDir(d).mkdir("folder.txt"));
         QVERIFY(QDir(d).mkdir(".hiddenfolder"));
-        QVERIFY(QFile::link(d + "/missing", d + "/dangling.txt"));
+        // A dangling symbolic link, also on Windows (where QFile::link makes a
+        // shortcut) when the account may make one there.
+        std::error_code noLink;
+        std::filesystem::create_symlink(std::filesystem::path(d.toStdWString() + L"/missing"),
+                                        std::filesystem::path(d.toStdWString() + L"/dangling.txt"),
+                                        noLink);
         // Ordinary visible files matching without regard to case, sorted the same way.
         QCOMPARE(listAll(d + "/*.txt"), QStringList({"A.txt", "b.txt", "c.TXT"}));
         // With the directory attribute, folders join in; hidden ones never.
@@ -86,6 +93,7 @@ class TestFramework : public QObject {
         QTemporaryDir tmp;
         for (const char* n : {"note.txt", "Note.txt", "NOTE.txt", "apple.txt", "Zed.txt"})
             touch(tmp.path() + "/" + n);
+        if (QDir(tmp.path()).count() != 2 + 5) QSKIP("this file system ignores letter case");
         const QStringList expected{"apple.txt", "NOTE.txt", "Note.txt", "note.txt", "Zed.txt"};
         QCOMPARE(listAll(tmp.path() + "/*.txt"), expected);
         QCOMPARE(listAll(tmp.path() + "/*.txt"), expected);

@@ -5,9 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <filesystem>
 
 #include "platform/clock.h"
 #include "platform/rounding.h"
+#include "platform/statedir.h"
 #include "store/files.h"
 #include "store/notefile.h"
 #include "store/rescue.h"
@@ -248,12 +250,16 @@ class TestNoteFile : public QObject {
 
     void symbolicLinkStaysOne() {
         put(QStringLiteral("target.note"), record("a"));
-        QVERIFY(QFile::link(path(QStringLiteral("target.note")), path(QStringLiteral("n.txt"))));
+        // A symbolic link, also on Windows (where QFile::link makes a shortcut).
+        std::error_code linkError;
+        std::filesystem::create_symlink(path(QStringLiteral("target.note")).toStdWString(),
+                                        path(QStringLiteral("n.txt")).toStdWString(), linkError);
+        if (linkError) QSKIP("this account may not make symbolic links");
         NoteFile file(dir_->path(), QStringLiteral("n.txt"));
         NoteFields now = open(file);
         now.text = "b";
         QCOMPARE(file.save(now).kind, Result::Saved);
-        QVERIFY(QFileInfo(path(QStringLiteral("n.txt"))).isSymLink());
+        QVERIFY(QFileInfo(path(QStringLiteral("n.txt"))).isSymbolicLink());
         QCOMPARE(get(QStringLiteral("target.note")), record("b"));
     }
 
@@ -285,7 +291,7 @@ class TestNoteFile : public QObject {
                                                    record("milk").toStdString(),
                                                    tb::platform::currentDateTime());
         QCOMPARE(QFileInfo(kept).fileName(), QStringLiteral("shopping (unsaved 2026-12-13 10.42).txt"));
-        QVERIFY(kept.startsWith(state.path() + QStringLiteral("/tackbloom/unsaved/")));
+        QVERIFY(kept.startsWith(tb::platform::userStateDirectory() + QStringLiteral("/unsaved/")));
         QCOMPARE(QFileInfo(kept).absolutePath(), tb::store::rescueFolder(notes));
         // Another notes folder has rescued notes of its own.
         QVERIFY(tb::store::rescueFolder(notes + QStringLiteral("/elsewhere")) !=

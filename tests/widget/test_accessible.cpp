@@ -217,7 +217,7 @@ class TestAccessible : public QObject {
     // a right press, beside the program's own: none is given.
     void noHostMenuWithoutStatusNotifierHost() {
         QWidget owner;
-        const HWND hwnd = hwndOf(&owner);
+        const platform::HWND hwnd = hwndOf(&owner);
         const HMENU m = CreatePopupMenu();
         AppendMenuA(m, MF_STRING, 8194, QStringLiteral("&Add Note"));
         SysTray tray(hwnd, nullptr);

@@ -525,8 +525,9 @@ class TestNote : public QObject, public tbtest::NotesFolder<> {
         note->txtNote->SetText(typed);
         // What the user typed is what the note holds and saves.
         QCOMPARE(note->txtNote->Text(), typed);
+        // Written as UTF-8 on every system.
         QCOMPARE(unloadAndRead(note),
-                 record(240, 100, 2505, 3060, typed.toLocal8Bit(), 10, kWindowText, false, 3060));
+                 record(240, 100, 2505, 3060, typed.toUtf8(), 10, kWindowText, false, 3060));
     }
 
     void editReplacingNoBreakSpace() {

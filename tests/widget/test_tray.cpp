@@ -36,7 +36,7 @@ LRESULT resultFor(UINT msg, WPARAM wParam) {
 
 // Stands for the window's own procedure: logs, and answers something the
 // caller can recognise.
-LRESULT previousProc(HWND, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT previousProc(tb::platform::HWND, UINT msg, WPARAM wParam, LPARAM lParam) {
     g_log << QStringLiteral("proc %1 %2 %3").arg(msg).arg(wParam).arg(lParam);
     return resultFor(msg, wParam);
 }
@@ -98,7 +98,7 @@ class TestTray : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QWidget> owner_;
-    HWND hwnd_ = 0;
+    tb::platform::HWND hwnd_ = 0;
     Holder holder_;
     std::unique_ptr<SysTray> tray_;
 
@@ -227,11 +227,11 @@ class TestTray : public QObject {
         QTest::newRow("100 bytes")
             << QStringLiteral("0123456789").repeated(10)
             << QStringLiteral("0123456789").repeated(7).left(63).toLatin1() + '\0';
-        // The desktop's 8-bit encoding is UTF-8 here.
-        QTest::newRow("non-ASCII") << QString::fromUtf8("Gr\xc3\xbc\xc3\x9f"
-                                                        "e")
-                                   << tipField("Gr\xc3\xbc\xc3\x9f"
-                                               "e");
+        // In the desktop's 8-bit encoding: UTF-8 on Linux, the ANSI code
+        // page (Windows-1252 here) on Windows.
+        const QString nonAscii = QString::fromUtf8("Gr\xc3\xbc\xc3\x9f"
+                                                   "e");
+        QTest::newRow("non-ASCII") << nonAscii << tipField(nonAscii.toLocal8Bit());
     }
     void tipChangeInTray() {
         QFETCH(QString, tip);
@@ -408,7 +408,7 @@ class TestTray : public QObject {
 
     void formhWndChangesNothingElse() {
         QWidget other;
-        const HWND otherHwnd = hwndOf(&other);
+        const tb::platform::HWND otherHwnd = hwndOf(&other);
         tray_->SetFormhWnd(static_cast<std::int32_t>(otherHwnd));
         QCOMPARE(tray_->FormhWnd(), static_cast<std::int32_t>(otherHwnd));
         QVERIFY(g_sent.empty());

@@ -35,7 +35,7 @@ constexpr UINT ID_ROLL = 8192, ID_SHOWHIDE = 8193, ID_ADD = 8194, ID_EXIT = 8195
 // Messages that reached the main window's procedure behind the tray's.
 QStringList g_procLog;
 
-LRESULT loggingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT loggingProc(tb::platform::HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     g_procLog << QStringLiteral("%1 %2 %3").arg(msg).arg(wParam).arg(lParam);
     return FrameworkWindowProc(hwnd, msg, wParam, lParam);
 }
@@ -86,7 +86,7 @@ class UrlCatcher : public QObject {
 class TestTrayCommands : public QObject, public tbtest::NotesFolder<TrayMain> {
     Q_OBJECT
 
-    HWND hwnd_ = 0;
+    tb::platform::HWND hwnd_ = 0;
     std::vector<Sent> sent_;
     UrlCatcher urls_;
     // Set by a test: runs in the tray hook when the icon is deleted.

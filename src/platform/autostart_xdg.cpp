@@ -13,6 +13,10 @@ QString autostartDirectory() {
            QStringLiteral("/autostart");
 }
 
+namespace {
+
+// The target quoted for a desktop entry's Exec key, so that no character of
+// the path can change the command.
 QString desktopExecQuote(const QString& path) {
     // Inside double quotes the Exec rules want ", `, $ and \ escaped...
     QString quoted;
@@ -46,6 +50,8 @@ QString desktopExecQuote(const QString& path) {
     }
     return value;
 }
+
+} // namespace
 
 bool createAutostartEntry(const QString& name, const QString& target, const QString& arguments) {
     const QString dir = autostartDirectory();

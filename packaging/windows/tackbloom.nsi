@@ -1,0 +1,86 @@
+; The Tackbloom installer: for the current user, without administrator
+; rights. Made by the windows_installer target (packaging/windows/Package.cmake),
+; which passes VERSION, OUTFILE, MARK and NSH (the folder of the generated
+; file lists).
+;
+;   tackbloom-VERSION-setup.exe        asks where, and whether to start at logon
+;   tackbloom-VERSION-setup.exe /S     installs silently, starting at logon
+;   uninstall.exe [/S]                 removes the program, keeps the notes
+
+Unicode true
+Target amd64-unicode
+SetCompressor /SOLID lzma
+RequestExecutionLevel user
+
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Tackbloom"
+!define STARTUP_LINK "$SMSTARTUP\Shortcut to Tackbloom.lnk"
+!define MENU_LINK "$SMPROGRAMS\Tackbloom.lnk"
+
+Name "Tackbloom ${VERSION}"
+OutFile "${OUTFILE}"
+InstallDir "$LOCALAPPDATA\Programs\Tackbloom"
+InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
+ShowInstDetails nevershow
+ShowUninstDetails nevershow
+
+Page components
+Page directory
+Page instfiles
+UninstPage uninstConfirm
+UninstPage instfiles
+
+Function .onInit
+  ; The user's own Start menu, Startup folder and application data.
+  SetShellVarContext current
+FunctionEnd
+
+Function un.onInit
+  SetShellVarContext current
+FunctionEnd
+
+Section "Tackbloom" SecProgram
+  SectionIn RO
+  SetOutPath "$INSTDIR"
+  !include "${NSH}\install-files.nsh"
+  ; The mark that makes this copy keep its notes in
+  ; %LOCALAPPDATA%\Tackbloom\Notes rather than beside itself.
+  FileOpen $0 "$INSTDIR\${MARK}" w
+  FileWrite $0 "This copy of Tackbloom was installed by its installer.$\r$\n"
+  FileWrite $0 "Its notes are in %LOCALAPPDATA%\Tackbloom\Notes.$\r$\n"
+  FileClose $0
+  WriteUninstaller "$INSTDIR\uninstall.exe"
+
+  ; Working folder: the program's folder ($OUTDIR).
+  CreateShortcut "${MENU_LINK}" "$INSTDIR\tackbloom.exe"
+
+  ; Apps & features lists the current user's Uninstall key.
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "Tackbloom"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "Larkspur Softworks"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\tackbloom.exe"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+SectionEnd
+
+; The program makes this shortcut itself only at its first run (when it
+; finds no notes folder), so a reinstall would go without it.
+Section "Start Tackbloom when I log on" SecStartup
+  SetOutPath "$INSTDIR"
+  CreateShortcut "${STARTUP_LINK}" "$INSTDIR\tackbloom.exe"
+SectionEnd
+
+Section "Uninstall"
+  ; The program's own files, one by one: whatever else is in the folder
+  ; stays, and so does the folder then. The notes are elsewhere
+  ; (%LOCALAPPDATA%\Tackbloom) and are left alone.
+  !include "${NSH}\uninstall-files.nsh"
+  Delete "$INSTDIR\${MARK}"
+  Delete "$INSTDIR\uninstall.exe"
+  RMDir "$INSTDIR"
+  Delete "${STARTUP_LINK}"
+  Delete "${MENU_LINK}"
+  DeleteRegKey HKCU "${UNINSTALL_KEY}"
+SectionEnd

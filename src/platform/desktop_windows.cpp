@@ -1,0 +1,39 @@
+#include "platform/desktop.h"
+
+#include <QWidget>
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+namespace tb::platform::desktop {
+
+std::optional<unsigned> mouseButtons() {
+    // GetAsyncKeyState reads the physical buttons: with the buttons swapped
+    // for a left hand, the physical right one is the logical left.
+    const bool swapped = ::GetSystemMetrics(SM_SWAPBUTTON) != 0;
+    auto down = [](int key) { return (::GetAsyncKeyState(key) & 0x8000) != 0; };
+    const bool left = down(swapped ? VK_RBUTTON : VK_LBUTTON);
+    const bool right = down(swapped ? VK_LBUTTON : VK_RBUTTON);
+    return (left ? 1u : 0u) | (down(VK_MBUTTON) ? 2u : 0u) | (right ? 4u : 0u);
+}
+
+void keepOutOfTaskbar(QWidget* window) {
+    // A tool window without the app-window style never gets a taskbar
+    // button; the style is read when the window is shown.
+    const auto hwnd = reinterpret_cast<HWND>(window->winId());
+    const LONG_PTR style = ::GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
+    ::SetWindowLongPtrW(hwnd, GWL_EXSTYLE, (style | WS_EX_TOOLWINDOW) & ~LONG_PTR(WS_EX_APPWINDOW));
+}
+
+void keepOnEveryWorkspace(QWidget* window) {
+    // Windows has no documented call that pins a window to every virtual
+    // desktop; the native window is still made now, as callers expect.
+    window->winId();
+}
+
+} // namespace tb::platform::desktop

@@ -1,0 +1,278 @@
+#!/usr/bin/env bash
+# End to end under Wine, on the tests' virtual desktop (Xvfb, openbox, tint2:
+# Wine docks its tray icons in tint2's XEmbed tray), with the Windows build's
+# portable zip and installer, in one Wine prefix:
+#   - the first run from the unpacked zip: Hello.txt byte for byte as on
+#     Linux, its note centred, the Startup shortcut read back through
+#     IShellLinkW (readshortcut.exe);
+#   - a folder of notes opened at their places, a drag and the grip, an
+#     outside change taken in, a second start and --add, all written back
+#     byte for byte at the end of the session (wineboot --end-session);
+#   - the tray menu adds a note, and its Exit ends the program with status 0;
+#   - the installer, silently; the installed program keeps its notes in
+#     %LOCALAPPDATA%\Tackbloom\Notes; the uninstaller keeps them.
+#
+#   tests/windows/e2e.sh BUILD_DIR      (scripts/windows.sh e2e runs it)
+set -uo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+build="$(cd "${1:?usage: e2e.sh BUILD_DIR}" && pwd)"
+source "$here/../e2e/desktop.sh"
+
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+zip="$build/tackbloom-$version-windows-x64.zip"
+setup="$build/tackbloom-$version-setup.exe"
+readshortcut="$build/tests/windows/readshortcut.exe"
+for f in "$zip" "$setup" "$readshortcut"; do
+  [ -f "$f" ] || { echo "missing $f (scripts/windows.sh package builds it)" >&2; exit 1; }
+done
+
+export WINEPREFIX="${WINEPREFIX:-$build/wine}"
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# The prefix's user folders (Wine spells the Startup folder "StartUp").
+user_dir="$WINEPREFIX/drive_c/users/$(id -un)"
+startup="$user_dir/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/StartUp"
+local_app_data="$user_dir/AppData/Local"
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/tackbloom-wine-e2e.XXXXXX")"
+checks=0 failures=0
+finish() {
+  wineserver -k 2>/dev/null || true
+  desktop_stop
+  rm -rf "$work"
+}
+trap finish EXIT
+
+pass() { checks=$((checks + 1)); echo "ok    $*"; }
+fail() {
+  checks=$((checks + 1)) failures=$((failures + 1))
+  echo "FAIL  $*"
+  # What the desktop shows then.
+  note_windows | sed 's/^/        window /'
+}
+check() { local what=$1; shift; if "$@"; then pass "$what"; else fail "$what"; return 1; fi; }
+# Polls a command for up to SECONDS.
+within() {
+  local limit=$1 end
+  shift
+  end=$((SECONDS + limit))
+  until "$@"; do
+    ((SECONDS < end)) || return 1
+    sleep 0.2
+  done
+}
+same_bytes() { cmp -s "$1" "$2"; }
+
+# A program folder unpacked from the zip.
+unpack() {
+  mkdir -p "$work/$1"
+  (cd "$work/$1" && cmake -E tar xf "$zip")
+  echo "$work/$1/Tackbloom"
+}
+
+# Starts the program in a folder; sets pid (the Wine loader, which ends with
+# the program and returns its status).
+start() {
+  local dir=$1
+  shift
+  (cd "$dir" && exec wine ./tackbloom.exe "$@") >>"$work/program.log" 2>&1 &
+  pid=$!
+}
+running() { kill -0 "$pid" 2>/dev/null; }
+# Waits for the program to end; sets status.
+ended() {
+  within "${1:-20}" eval '! running' || return 1
+  wait "$pid"
+  status=$?
+  return 0
+}
+
+# The running program's visible windows off the panel, "x y width height"
+# each, sorted (Wine gives each X window the process's id).
+note_windows() {
+  local w
+  running || return 0
+  for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+    xwininfo -id "$w" 2>/dev/null | awk '
+      /Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+      /^ *Width:/ {w = $NF} /^ *Height:/ {h = $NF}
+      END { if (y < 760 && w > 40) print x, y, w, h }'
+  done | sort -n
+}
+windows_are() { [ "$(note_windows)" = "$1" ]; }
+window_count_is() { [ "$(note_windows | grep -c .)" = "$1" ]; }
+# The tray icon: a small window inside the panel (Wine's explorer.exe docks
+# the program's icon there).
+tray_icon_middle() {
+  local w geometry
+  for w in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+    geometry=$(xwininfo -id "$w" 2>/dev/null | awk '
+      /Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+      /^ *Width:/ {w = $NF} /^ *Height:/ {h = $NF}
+      END { if (y >= 760 && w <= 48) print x + int(w / 2), y + int(h / 2) }')
+    [ -n "$geometry" ] && { echo "$geometry"; return 0; }
+  done
+  return 1
+}
+end_session() { wineboot --end-session >/dev/null 2>&1; }
+park_pointer() { xdotool mousemove 1270 10; }
+
+record() { printf '%s\r\n' "$1"; }
+
+desktop_start || exit 1
+wineserver -p 2>/dev/null || true
+
+# -- First run from the unpacked zip: in a folder whose name has a space.
+echo "== first run"
+rm -f "$startup/Shortcut to Tackbloom.lnk"
+app="$(unpack "first run")"
+start "$app"
+check "Hello.txt written" within 30 test -s "$app/Notes/Hello.txt"
+record '6000,9600,2550,3435,"Enjoy your Tackbloom from Larkspur Softworks (www.larkspursoft.example).'$'\r\n\r\n''You will see a small icon in your system tray, which you can click on to add notes and control them as a group.'$'\r\n\r\n''Individual notes can be controlled by the '"'?'"' menu.  Please visit our web site occasionally for updates ... thanks!"' >"$work/hello.expected"
+check "Hello.txt byte for byte as on Linux" same_bytes "$app/Notes/Hello.txt" "$work/hello.expected"
+# 3435 x 2550 twips, in the middle of the 1280 x 800 screen.
+check "the welcome note centred, 229 x 170" within 15 windows_are "640 400 229 170"
+check "the Startup shortcut made" within 10 test -f "$startup/Shortcut to Tackbloom.lnk"
+app_win="$(winepath -w "$app")"
+(cd "$startup" && wine "$(winepath -w "$readshortcut")" "Shortcut to Tackbloom.lnk") | tr -d '\r' >"$work/link.txt"
+sed 's/^/        /' "$work/link.txt"
+check "its target is the program file" grep -qxF "target=$app_win\\tackbloom.exe" "$work/link.txt"
+check "its working folder is the program folder" grep -qxF "workdir=$app_win" "$work/link.txt"
+end_session
+check "the end of the session ends the program" ended 20
+check "... with status 0" test "${status:-1}" = 0
+check "the welcome note saved whole at the end" \
+  grep -q $'thanks!",10,0,#FALSE#,3435\r$' "$app/Notes/Hello.txt"
+check "... from where it was" grep -q '^6000,9600,2550,3435,"Enjoy' "$app/Notes/Hello.txt"
+
+# -- A folder of notes: places, a drag, the grip, an outside change, a
+# second start and --add, written back at the end of the session.
+echo "== a folder of notes"
+app="$(unpack "notes")"
+mkdir -p "$app/Notes"
+record '3000,3000,3000,4500,"alone",10,-2147483640,#FALSE#,4500' >"$app/Notes/alone.txt"
+record '6000,12000,1500,3000,"untouched",12,255,#FALSE#,3000' >"$app/Notes/untouched.txt"
+record '1500,10500,1800,3000,"sized",10,-2147483640,#FALSE#,3000' >"$app/Notes/sized.txt"
+record '9000,1500,1500,3000,"changed outside",10,-2147483640,#FALSE#,3000' >"$app/Notes/outside.txt"
+cp -a "$app/Notes" "$work/notes-before"
+start "$app"
+park_pointer
+check "four notes at their places" within 30 windows_are "$(printf '%s\n' \
+  "100 600 200 100" "200 200 300 200" "700 100 200 120" "800 400 200 100" | sort -n)"
+# The band at the top of "alone" (200,200 300x200), dragged by 100,50.
+# Wine's move loop reads the button as it handles each motion: the pointer
+# rests before the release.
+xdotool mousemove 230 208 mousedown 1 sleep 0.3 mousemove 330 258 sleep 0.6 mouseup 1
+sleep 0.5
+park_pointer
+check "a drag moves the note" within 5 eval 'note_windows | grep -qx "300 250 300 200"'
+# The grip of "sized" (700,100 200x120), bottom right, dragged by 48,38.
+xdotool mousemove 892 212 mousedown 1 sleep 0.3 mousemove 940 250 sleep 0.6 mouseup 1
+sleep 0.5
+park_pointer
+check "the grip sizes the note" within 5 eval 'note_windows | grep -qx "700 100 248 158"'
+# Another program rewrites a note: the note takes it in and keeps it.
+record '9000,1500,1500,3000,"rewritten by another program",10,-2147483640,#FALSE#,3000' >"$work/outside.new"
+cp "$work/outside.new" "$app/Notes/outside.txt.tmp" && mv "$app/Notes/outside.txt.tmp" "$app/Notes/outside.txt"
+record '12000,15000,1500,3000,"arrived",10,-2147483640,#FALSE#,3000' >"$app/Notes/arrived.txt"
+# It lies below the screen's bottom: it comes up into reach.
+check "a note file put in the folder opens" within 15 eval 'note_windows | grep -q "^1000 [0-9]* 200 100$"' 
+# A second start hands its request to the running copy and ends.
+second=$(
+  cd "$app" || exit
+  timeout 30 wine ./tackbloom.exe >/dev/null 2>&1
+  echo $?
+)
+check "a second start ends with status 0" test "$second" = 0
+check "... and the first copy still runs" running
+(cd "$app" && timeout 30 wine ./tackbloom.exe --add "from a second start" >/dev/null 2>&1)
+check "--add adds a note in the running copy" within 15 eval \
+  'grep -l "from a second start" "$app"/Notes/*.txt >/dev/null 2>&1 || window_count_is 6'
+end_session
+check "the end of the session ends the program" ended 20
+check "... with status 0" test "${status:-1}" = 0
+check "an untouched note written back byte for byte" same_bytes "$app/Notes/untouched.txt" "$work/notes-before/untouched.txt"
+check "the outside change kept" same_bytes "$app/Notes/outside.txt" "$work/outside.new"
+check "the drag saved exactly" grep -qx $'3750,4500,3000,4500,"alone",10,-2147483640,#FALSE#,4500\r' "$app/Notes/alone.txt"
+check "the grip saved exactly" grep -qx $'1500,10500,2370,3720,"sized",10,-2147483640,#FALSE#,3720\r' "$app/Notes/sized.txt"
+check "the added note saved" grep -lq "from a second start" "$app"/Notes/*.txt
+
+# -- The tray menu: Add Note, then Exit.
+echo "== the tray"
+start "$app"
+park_pointer
+check "the notes open again" within 30 window_count_is 6
+icon=""
+within 15 eval 'icon=$(tray_icon_middle)' || true
+check "the tray icon docked in the panel" test -n "$icon"
+# Pops up the tray menu with a left click on the icon and clicks the item
+# ROW pixels below the menu's top (the menu is not given the keyboard under
+# Wine, so its access keys do not reach it).
+#   tray_choose ROW|bottom
+# A popup menu carries no process id: it is the new window on the desktop.
+popups() {
+  local w
+  for w in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+    echo "$w $(xwininfo -id "$w" 2>/dev/null | awk '
+      /Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+      /^ *Width:/ {w = $NF} /^ *Height:/ {h = $NF} END { print x, y, w, h }')"
+  done | sort
+}
+tray_choose() {
+  local before popup x y w h
+  before="$(popups)"
+  # shellcheck disable=SC2086 # "X Y"
+  xdotool mousemove $icon click 1
+  within 10 eval '[ -n "$(popups | grep -vxF "$before")" ]' || return 1
+  popup="$(popups | grep -vxF "$before" | head -1 | cut -d' ' -f2-)"
+  echo "        menu at $popup"
+  read -r x y w h <<<"$popup"
+  if [ "$1" = bottom ]; then y=$((y + h - 14)); else y=$((y + $1)); fi
+  xdotool mousemove $((x + w / 3)) "$y" click 1
+  sleep 0.5
+  park_pointer
+}
+if [ -n "$icon" ]; then
+  # Add Note is the third item, Exit the last.
+  tray_choose 57
+  check "the tray menu adds a note" within 10 window_count_is 7
+  tray_choose bottom
+  check "the tray menu's Exit ends the program" ended 20
+  check "... with status 0" test "${status:-1}" = 0
+  check "every note saved: the added one is a file" test "$(find "$app/Notes" -name '*.txt' | grep -c .)" = 7
+fi
+running && { end_session; ended 20; }
+
+# -- The installer, silently; the installed copy; the uninstaller.
+echo "== the installer"
+programs="$local_app_data/Programs/Tackbloom"
+rm -f "$startup/Shortcut to Tackbloom.lnk"
+rm -rf "$local_app_data/Tackbloom" "$programs"
+wine "$(winepath -w "$setup")" /S >>"$work/program.log" 2>&1
+check "the installer puts the program in %LOCALAPPDATA%\\Programs\\Tackbloom" \
+  within 30 test -f "$programs/tackbloom.exe"
+check "... with its platform plugin" test -f "$programs/platforms/qwindows.dll"
+check "... marked as installed" test -f "$programs/tackbloom-installed.txt"
+check "... and its uninstaller" within 10 test -f "$programs/uninstall.exe"
+check "the Startup shortcut made by the installer" within 10 test -f "$startup/Shortcut to Tackbloom.lnk"
+key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tackbloom'
+check "an Uninstall entry for the current user" eval "wine reg query '$key' /v UninstallString 2>/dev/null | grep -q uninstall.exe"
+start "$programs"
+check "the installed copy keeps its notes in %LOCALAPPDATA%\\Tackbloom\\Notes" \
+  within 30 test -s "$local_app_data/Tackbloom/Notes/Hello.txt"
+check "... and none beside itself" test ! -e "$programs/Notes" || ls -laR "$programs/Notes"
+within 15 window_count_is 1
+end_session
+check "the installed copy ends with the session" ended 20
+wine "$(winepath -w "$programs/uninstall.exe")" /S >>"$work/program.log" 2>&1
+check "the uninstaller removes the program" within 30 test ! -e "$programs/tackbloom.exe"
+check "... every file of it" within 10 test ! -e "$programs" || ls -la "$programs"
+check "... the Startup shortcut" test ! -e "$startup/Shortcut to Tackbloom.lnk"
+check "... and its Uninstall entry" eval "! wine reg query '$key' >/dev/null 2>&1"
+check "the notes stay" test -s "$local_app_data/Tackbloom/Notes/Hello.txt"
+
+echo "$((checks - failures)) of $checks checks passed"
+if ((failures)); then
+  echo "--- the program's output:"
+  tail -n 40 "$work/program.log"
+  exit 1
+fi
