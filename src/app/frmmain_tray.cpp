@@ -72,7 +72,14 @@ void frmMain::IconEvent_MouseDown(std::int16_t, std::int32_t) {
     ResumeNext step;
     if (!trayMode) return;
     POINT pt;
-    step([&] { GetCursorPos(&pt); });
+    // At the icon: where the tray host says it was clicked, else where the
+    // pointer is (it is on the icon then).
+    step([&] {
+        if (const std::optional<QPoint> at = takeTrayClickPlace())
+            pt = {at->x(), at->y()};
+        else
+            GetCursorPos(&pt);
+    });
     step([&] { SetForegroundWindow(hwndOf(this)); });
     step([&] {
         TrackPopupMenu(trayMenu, TPM_CENTERALIGN | TPM_RIGHTBUTTON, pt.x, pt.y, 0, hwndOf(this),
