@@ -57,10 +57,10 @@ for pair in "new-note:New Note" "show-hide:Show/Hide Notes" "roll:Roll Up/Down N
         inside && /^Name=/ { sub(/^Name=/, ""); print; exit }' "$entry")"
     e2e_check_eq "name of action ${pair%%:*}" "${pair#*:}" "$name"
 done
-if command -v desktop-file-validate >/dev/null; then
-    out="$(desktop-file-validate "$entry" 2>&1)" && [ -z "$out" ] ||
-        e2e_fail "desktop-file-validate: ${out:-failed}"
-fi
+command -v desktop-file-validate >/dev/null ||
+    e2e_abort "desktop-file-validate is needed (scripts/setup.sh installs it)"
+out="$(desktop-file-validate "$entry" 2>&1)" && [ -z "$out" ] ||
+    e2e_fail "desktop-file-validate: ${out:-failed}"
 
 # Nothing runs: a command on all notes says so and fails, Exit has nothing
 # to do; none starts the program, leaves a lock or touches the notes.
