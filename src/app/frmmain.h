@@ -22,6 +22,7 @@ class QTimer;
 namespace tb {
 
 class frmNote;
+enum class Command;
 
 // True once Main has run; the tray and the link label act only then.
 extern bool trayMode;
@@ -48,6 +49,9 @@ class frmMain : public platform::Form, public SysTrayEvents, public NoteHost {
     void IconEvent_MouseDown(std::int16_t Button, std::int32_t Id) override;
     void IconEvent_MouseDblClick(std::int16_t Button, std::int32_t Id) override;
     void IconEvent_MenuClick(std::int16_t index) override;
+    // A command of the table (app/commands.h), from wherever it came; `text`
+    // is an added note's.
+    void runCommand(Command command, const QString& text = {});
 
     // The note menu: popped up by a note's '?', acting on mnuForm.
     QMenu* mnuNote = nullptr;

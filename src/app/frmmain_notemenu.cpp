@@ -5,6 +5,7 @@
 #include <QMenu>
 
 #include "app/frmmain.h"
+#include "app/commands.h"
 #include "notes/frmnote.h"
 #include "platform/onerror.h"
 #include "store/files.h"
@@ -68,7 +69,7 @@ void frmMain::addNoteCommands(frmNote& note, QMenu& menu) {
 }
 
 void frmMain::newNoteRequested(frmNote&) {
-    IconEvent_MenuClick(2); // as the tray's "&Add Note"
+    runCommand(Command::AddNote); // as the tray's "&Add Note"
 }
 
 void frmMain::PopupNoteMenu(frmNote* note) {

@@ -1,6 +1,7 @@
 #include <QFileInfo>
 #include <cstdio>
 
+#include "app/commands.h"
 #include "app/frmmain.h"
 #include "app/vendor.h"
 #include "notes/frmnote.h"
@@ -14,26 +15,22 @@ namespace tb {
 
 using namespace platform;
 
-namespace {
-constexpr UINT ID_ROLL_NOTES = 8192;
-constexpr UINT ID_SHOWHIDE_NOTES = 8193;
-constexpr UINT ID_ADD_NOTE = 8194;
-constexpr UINT ID_EXIT = 8195;
-} // namespace
-
 void frmMain::MakeTray() {
     ResumeNext step;
     step([&] { trayMenu = CreatePopupMenu(); });
-    step([&] {
-        AppendMenuA(trayMenu, MF_STRING, ID_ROLL_NOTES, QStringLiteral("&Roll Up/Down Notes"));
-    });
-    step([&] {
-        AppendMenuA(trayMenu, MF_STRING, ID_SHOWHIDE_NOTES, QStringLiteral("&Show/Hide Notes"));
-    });
-    step([&] { AppendMenuA(trayMenu, MF_STRING, ID_ADD_NOTE, QStringLiteral("&Add Note")); });
-    step([&] { AppendMenuA(trayMenu, MF_SEPARATOR, ID_ROLL_NOTES, QString()); });
-    step([&] { AppendMenuA(trayMenu, MF_STRING, ID_EXIT, QStringLiteral("&Exit")); });
-    step([&] { SetMenuDefaultItem(trayMenu, 2, static_cast<UINT>(-1)); });
+    UINT position = 0;
+    for (const CommandInfo& c : commandTable()) {
+        if (!c.trayCaption) continue;
+        const UINT id = trayIdOf(c.command);
+        if (c.separatorBefore) {
+            step([&] { AppendMenuA(trayMenu, MF_SEPARATOR, id, QString()); });
+            ++position;
+        }
+        step([&] { AppendMenuA(trayMenu, MF_STRING, id, QString::fromUtf8(c.trayCaption)); });
+        if (c.trayDefault)
+            step([&] { SetMenuDefaultItem(trayMenu, position, static_cast<UINT>(-1)); });
+        ++position;
+    }
     trayBuilt = true;
     mainShown = false;
     step([&] {
@@ -54,7 +51,8 @@ void frmMain::MakeTray() {
         if (said || desktopHasTray()) return;
         said = true;
         std::fputs("tackbloom: no system tray is available; the notes are shown, Ctrl+N in a note "
-                   "adds a note, and the icon appears when a tray starts.\n",
+                   "adds a note, tackbloom --show-hide, --roll and --exit reach the rest of the "
+                   "tray menu, and the icon appears when a tray starts.\n",
                    stderr);
     });
 }
@@ -74,7 +72,14 @@ void frmMain::IconEvent_MouseDown(std::int16_t, std::int32_t) {
     ResumeNext step;
     if (!trayMode) return;
     POINT pt;
-    step([&] { GetCursorPos(&pt); });
+    // At the icon: where the tray host says it was clicked, else where the
+    // pointer is (it is on the icon then).
+    step([&] {
+        if (const std::optional<QPoint> at = takeTrayClickPlace())
+            pt = {at->x(), at->y()};
+        else
+            GetCursorPos(&pt);
+    });
     step([&] { SetForegroundWindow(hwndOf(this)); });
     step([&] {
         TrackPopupMenu(trayMenu, TPM_CENTERALIGN | TPM_RIGHTBUTTON, pt.x, pt.y, 0, hwndOf(this),
@@ -97,7 +102,7 @@ void frmMain::bringNotesForward() {
 
 void frmMain::addNoteWithText(const QString& text) {
     const int before = notes.Count();
-    IconEvent_MenuClick(2);
+    runCommand(Command::AddNote);
     if (notes.Count() == before || text.isEmpty()) return;
     ResumeNext step;
     step([&] {
@@ -117,14 +122,22 @@ void frmMain::IconEvent_MouseDblClick(std::int16_t, std::int32_t) {
 }
 
 void frmMain::IconEvent_MenuClick(std::int16_t index) {
+    // The tray's window procedure has made the index of the id.
+    if (const std::optional<Command> command = commandForTrayIndex(index)) runCommand(*command);
+}
+
+void frmMain::runCommand(Command command, const QString& text) {
     ResumeNext step;
+    if (command == Command::BringForward) return bringNotesForward();
     if (!trayMode) return;
-    if (index < 2 && notes.Count() == 0) return;
+    if (command == Command::AddNote && !text.isEmpty()) return addNoteWithText(text);
+    const bool onAllNotes = command == Command::RollNotes || command == Command::ShowHideNotes;
+    if (onAllNotes && notes.Count() == 0) return;
     step([&] {
         if (!mnuForm) mnuForm = notes.Item(1);
     });
-    switch (index) {
-    case 0: {
+    switch (command) {
+    case Command::RollNotes: {
         bool up = false;
         step([&] { up = mnuForm->mIsUp; });
         const int n = notes.Count();
@@ -134,7 +147,7 @@ void frmMain::IconEvent_MenuClick(std::int16_t index) {
         }
         break;
     }
-    case 1: {
+    case Command::ShowHideNotes: {
         bool visible = false;
         step([&] { visible = mnuForm->Visible(); });
         const int n = notes.Count();
@@ -146,7 +159,7 @@ void frmMain::IconEvent_MenuClick(std::int16_t index) {
         }
         break;
     }
-    case 2: {
+    case Command::AddNote: {
         QString id;
         step([&] {
             id = store::freeNoteId(nowAsDayCount(), [this](const QString& candidate) {
@@ -164,7 +177,7 @@ void frmMain::IconEvent_MenuClick(std::int16_t index) {
         });
         break;
     }
-    case 3:
+    case Command::Exit:
         // Ends the tray icon object from inside its own event: nothing here
         // may touch it afterwards.
         step([&] { Unload(); });

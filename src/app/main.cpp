@@ -1,8 +1,10 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 
+#include "app/commands.h"
 #include "app/frmmain.h"
 #include "platform/session.h"
 #include "store/instance.h"
@@ -11,22 +13,25 @@
 namespace {
 
 const char* const kUsage =
-    "Usage: tackbloom [--add [TEXT]]\n"
+    "Usage: tackbloom [--add [TEXT] | --show-hide | --roll | --exit]\n"
     "Desktop notes: each note a small window, each saved as a text file in the\n"
     "folder Notes beside the program (or in ~/.local/share/tackbloom/Notes).\n"
     "Starting it again while it runs brings its notes forward; that start ends\n"
     "with status 0 once the running copy has the request, else says why and\n"
     "ends with status 1.\n"
     "\n"
+    "The tray menu's commands, for a desktop without a tray or a key binding:\n"
     "  --add [TEXT]  add a note (holding TEXT) in the running copy, starting it\n"
-    "                if none runs; bind it to a key for a new-note shortcut\n"
+    "                if none runs\n"
+    "  --show-hide   hide every note, or show them all again\n"
+    "  --roll        roll every note up, or all down again\n"
+    "  --exit        save every note and end the running copy; status 0 also\n"
+    "                when none runs\n"
+    "--show-hide and --roll never start the program: with none running they\n"
+    "say \"not running\" and end with status 1.\n"
+    "\n"
     "  --help        show this and exit\n"
     "  --version     show the version and exit\n";
-
-struct Options {
-    bool add = false;
-    QString text;
-};
 
 // --help and --version, answered before anything needs a display.
 bool answeredAtOnce(int argc, char** argv) {
@@ -43,23 +48,11 @@ bool answeredAtOnce(int argc, char** argv) {
     return false;
 }
 
-// Only the program's own options; Qt has taken its own by then. Nothing
-// when the program should end at once with `exitCode`.
-std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
-    Options o;
-    for (int i = 1; i < argc; ++i) {
-        const char* a = argv[i];
-        if (!std::strcmp(a, "--add")) {
-            o.add = true;
-            if (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0)
-                o.text = QString::fromLocal8Bit(argv[++i]);
-            continue;
-        }
-        std::fprintf(stderr, "tackbloom: unknown option %s\n\n%s", a, kUsage);
-        exitCode = 2;
-        return std::nullopt;
-    }
-    return o;
+QStringList ownArguments(int argc, char** argv) {
+    QStringList out;
+    for (int i = 1; i < argc; ++i)
+        out << QString::fromLocal8Bit(argv[i]);
+    return out;
 }
 
 } // namespace
@@ -72,20 +65,28 @@ int main(int argc, char** argv) {
         !qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
     if (answeredAtOnce(argc, argv)) return 0;
-    QApplication app(argc, argv);
-    int exitCode = 0;
-    const std::optional<Options> options = parseOptions(argc, argv, exitCode);
-    if (!options) return exitCode;
-    QApplication::setApplicationName(QStringLiteral("tackbloom"));
-    QApplication::setOrganizationName(QString());
+    // A command that only talks to the running copy needs no window system:
+    // it works from a terminal, a script or a session's end as well.
+    std::unique_ptr<QCoreApplication> app;
+    if (tb::neverStartsProgram(ownArguments(argc, argv)))
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    else
+        app = std::make_unique<QApplication>(argc, argv);
+    // Only the program's own options are left: Qt has taken its own.
+    const tb::CommandLine options = tb::parseCommandLine(ownArguments(argc, argv));
+    if (!options.error.isEmpty()) {
+        std::fprintf(stderr, "tackbloom: %s\n\n%s", qPrintable(options.error), kUsage);
+        return 2;
+    }
+    const tb::CommandInfo& command = tb::commandInfo(options.command);
+    QCoreApplication::setApplicationName(QStringLiteral("tackbloom"));
+    QCoreApplication::setOrganizationName(QString());
     // Notes are tool windows and the main window is never shown: the program
     // ends when the main window unloads, not when a window closes.
-    QApplication::setQuitOnLastWindowClosed(false);
+    QGuiApplication::setQuitOnLastWindowClosed(false);
     // Decided once: the lock and the notes must agree on the folder.
     const QString notesFolder = tb::notesFolderPath();
-    const tb::store::InstanceMessage request{options->add ? tb::store::InstanceMessage::Add
-                                                          : tb::store::InstanceMessage::Show,
-                                             options->text};
+    const tb::store::InstanceMessage request{command.message, options.text};
     // Said when the lock and the socket are not where every session of the
     // user looks first: a start with another home will not meet this copy.
     const tb::store::InstanceFiles instanceFiles = tb::store::instanceFilesFor(notesFolder);
@@ -108,6 +109,18 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    // None runs (any more): this start holds the notes folder.
+    switch (command.whenNotRunning) {
+    case tb::WhenNotRunning::Start:
+        break;
+    case tb::WhenNotRunning::EndQuietly:
+        tb::store::releaseNotesFolder();
+        return 0;
+    case tb::WhenNotRunning::SayNotRunning:
+        tb::store::releaseNotesFolder();
+        std::fprintf(stderr, "tackbloom: not running\n");
+        return 1;
+    }
     // Listening from the start: a request that comes while the notes open
     // is kept, answered, and acted on once they are open.
     tb::store::MessageServer messages(instanceFiles.socket);
@@ -118,20 +131,21 @@ int main(int argc, char** argv) {
         if (tb::frmMain::instance().IsLoaded()) tb::frmMain::instance().Unload();
     });
     tb::Main(notesFolder);
-    if (options->add) tb::frmMain::instance().addNoteWithText(options->text);
+    if (options.command == tb::Command::AddNote)
+        tb::frmMain::instance().runCommand(tb::Command::AddNote, options.text);
     // Only now: a request acted on while the notes open would act on notes
     // half made. One that comes once the program is ending is not taken, so
     // the second start waits and then starts in its place.
     messages.deliverTo([](const tb::store::InstanceMessage& m) {
         tb::frmMain& main = tb::frmMain::instance();
-        if (!main.IsLoaded()) return false;
-        if (m.kind == tb::store::InstanceMessage::Show)
-            main.bringNotesForward();
-        else
-            main.addNoteWithText(m.text);
+        const std::optional<tb::Command> command = tb::commandForMessage(m.kind);
+        if (!main.IsLoaded() || !command) return false;
+        // Exit saves every note before it is answered: a script that asked
+        // for it finds the notes written once it has its answer.
+        main.runCommand(*command, m.text);
         return true;
     });
-    int code = app.exec();
+    int code = QCoreApplication::exec();
     // Every note is saved, rescued or reported on standard error by now; one
     // that could be written nowhere makes the end a failure.
     if (code == 0) code = tb::frmMain::instance().exitStatus();

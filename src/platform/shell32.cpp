@@ -26,6 +26,9 @@ struct TrayEntry {
     bool statusNotifierItem = false;
 };
 
+// Where the host said the last click on an icon was, for its handler.
+std::optional<QPoint> g_clickPlace;
+
 std::map<std::pair<HWND, std::uint32_t>, TrayEntry>& trayIcons() {
     static auto* m = new std::map<std::pair<HWND, std::uint32_t>, TrayEntry>;
     return *m;
@@ -132,6 +135,10 @@ bool SetNotifyIconMenu(HWND hWnd, std::uint32_t uID, HMENU menu) {
     return true;
 }
 
+std::optional<QPoint> takeTrayClickPlace() {
+    return std::exchange(g_clickPlace, std::nullopt);
+}
+
 bool notifyIconIsStatusNotifierItem(HWND hWnd, std::uint32_t uID) {
     auto it = trayIcons().find(IconKey(hWnd, uID));
     return it != trayIcons().end() && it->second.statusNotifierItem;
@@ -148,6 +155,7 @@ bool Shell_NotifyIconA(std::uint32_t message, const NOTIFYICONDATAA* data) {
     case NIM_ADD: {
         if (it != all.end() || !widgetOf(data->hWnd)) return false;
         TrayEntry& e = all[key];
+        watchTrayHostClicks();
         e.icon = std::make_unique<QSystemTrayIcon>();
         apply(e, *data);
         const HWND owner = data->hWnd;
@@ -156,6 +164,8 @@ bool Shell_NotifyIconA(std::uint32_t message, const NOTIFYICONDATAA* data) {
                          [key, owner, id](QSystemTrayIcon::ActivationReason reason) {
                              auto found = trayIcons().find(key);
                              const UINT mouse = mouseMessageFor(reason);
+                             // Taken now: the host's call has just passed it.
+                             g_clickPlace = takeTrayHostClick();
                              if (found == trayIcons().end() || !found->second.callback || !mouse)
                                  return;
                              PostMessageA(owner, found->second.callback, id,

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QPoint>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -66,6 +67,12 @@ std::vector<QSystemTrayIcon*> desktopTrayIcons();
 // session bus (its host draws its menu) rather than docked in an XEmbed
 // tray.
 bool notifyIconIsStatusNotifierItem(HWND hWnd, std::uint32_t uID);
+
+// Where the tray host said the click on an icon was, in screen pixels, for
+// the handler of the click's callback message: the place to open a menu
+// at, where the pointer may be elsewhere (under Wayland). Nothing when the
+// host passed none; the pointer is at the icon then. Given once a click.
+std::optional<QPoint> takeTrayClickPlace();
 
 // A handle for an icon image, valid for the life of the program.
 HICON iconHandle(const QIcon& icon);

@@ -9,4 +9,11 @@ bool madeStatusNotifierItem() {
     return false;
 }
 
+// The shell passes no place with its clicks: the pointer is there.
+void watchTrayHostClicks() {}
+
+std::optional<QPoint> takeTrayHostClick() {
+    return std::nullopt;
+}
+
 } // namespace tb::platform

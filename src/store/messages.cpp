@@ -12,8 +12,26 @@ namespace tb::store {
 
 namespace {
 const QByteArray kMagic = "TACKBLOOM 2 ";
-const QByteArray kShow = kMagic + "SHOW\n";
 const QByteArray kAdd = kMagic + "ADD ";
+// The messages that are one line: each kind's.
+struct Line {
+    InstanceMessage::Kind kind;
+    const char* word;
+};
+constexpr Line kLines[] = {{InstanceMessage::Show, "SHOW"},
+                           {InstanceMessage::ShowHide, "SHOW-HIDE"},
+                           {InstanceMessage::Roll, "ROLL"},
+                           {InstanceMessage::Exit, "EXIT"}};
+QByteArray lineOf(InstanceMessage::Kind kind) {
+    for (const Line& l : kLines)
+        if (l.kind == kind) return kMagic + l.word + '\n';
+    return {};
+}
+std::optional<InstanceMessage::Kind> kindOfLine(const QByteArray& line) {
+    for (const Line& l : kLines)
+        if (line == kMagic + l.word + '\n') return l.kind;
+    return std::nullopt;
+}
 // The longest first line a message has: the magic, ADD and the length.
 constexpr qsizetype kMaxFirstLine = 32;
 // What the running copy says as soon as it gets to a connection; only then
@@ -31,7 +49,7 @@ constexpr int kLookMs = 200;
 } // namespace
 
 QByteArray encodeMessage(const InstanceMessage& message) {
-    if (message.kind == InstanceMessage::Show) return kShow;
+    if (message.kind != InstanceMessage::Add) return lineOf(message.kind);
     const QByteArray text = message.text.toUtf8();
     return kAdd + QByteArray::number(text.size()) + '\n' + text;
 }
@@ -41,7 +59,7 @@ qsizetype messageLength(const QByteArray& start) {
     const qsizetype end = start.indexOf('\n');
     if (end < 0) return start.size() < kMaxFirstLine ? 0 : -1;
     const QByteArray line = start.left(end + 1);
-    if (line == kShow) return line.size();
+    if (kindOfLine(line)) return line.size();
     if (!line.startsWith(kAdd)) return -1;
     const QByteArray digits = line.mid(kAdd.size(), line.size() - kAdd.size() - 1);
     // Plain decimal only: no sign, space or leading zero.
@@ -56,7 +74,7 @@ qsizetype messageLength(const QByteArray& start) {
 std::optional<InstanceMessage> decodeMessage(const QByteArray& bytes) {
     const qsizetype length = messageLength(bytes);
     if (length <= 0 || length != bytes.size()) return std::nullopt;
-    if (bytes == kShow) return InstanceMessage{InstanceMessage::Show, {}};
+    if (const auto kind = kindOfLine(bytes)) return InstanceMessage{*kind, {}};
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8(bytes.mid(bytes.indexOf('\n') + 1));
     if (utf8.hasError() || text.contains(QChar(0))) return std::nullopt;
@@ -123,7 +141,12 @@ void MessageServer::accept() {
             pending->done = true;
             timer->stop();
             // Answered only once kept: the sender then knows it is not lost.
-            if (keep(*message)) peer->write(kAnswer);
+            // Written at once: taking Exit ends the program before the
+            // event loop would write it.
+            if (keep(*message)) {
+                peer->write(kAnswer);
+                peer->flush();
+            }
             peer->disconnectFromServer(); // after the answer has gone
         });
         timer->start(peerTimeoutMs_);

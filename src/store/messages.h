@@ -1,5 +1,7 @@
 // A second start of the program talks to the copy that runs on the same
-// notes: it asks it to bring its notes forward, or to add a note. Only the
+// notes: it asks it to bring its notes forward, to add a note, or for one
+// of the tray's commands on all notes (roll up or down, show or hide, exit).
+// Only the
 // same user can reach the socket, and a message can do nothing else: any
 // other bytes, too many of them, or a peer that says nothing are dropped.
 //
@@ -21,7 +23,7 @@
 namespace tb::store {
 
 struct InstanceMessage {
-    enum Kind { Show, Add } kind = Show;
+    enum Kind { Show, Add, ShowHide, Roll, Exit } kind = Show;
     QString text; // Add: the new note's text; empty for the usual "..."
     bool operator==(const InstanceMessage&) const = default;
 };

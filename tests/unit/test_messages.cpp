@@ -112,8 +112,22 @@ class TestMessages : public QObject {
             << QByteArray("TACKBLOOM 2 ADD 08\nBuy milk") << false << 0 << QString();
         QTest::newRow("add, no length")
             << QByteArray("TACKBLOOM 2 ADD \n") << false << 0 << QString();
+        // The tray's commands on all notes, by name.
+        QTest::newRow("show/hide")
+            << QByteArray("TACKBLOOM 2 SHOW-HIDE\n") << true << int(InstanceMessage::ShowHide)
+            << QString();
+        QTest::newRow("roll") << QByteArray("TACKBLOOM 2 ROLL\n") << true
+                              << int(InstanceMessage::Roll) << QString();
+        QTest::newRow("exit") << QByteArray("TACKBLOOM 2 EXIT\n") << true
+                              << int(InstanceMessage::Exit) << QString();
+        QTest::newRow("exit with text after it")
+            << QByteArray("TACKBLOOM 2 EXIT\nnow") << false << 0 << QString();
+        QTest::newRow("roll with a length")
+            << QByteArray("TACKBLOOM 2 ROLL 0\n") << false << 0 << QString();
+        QTest::newRow("a command in small letters")
+            << QByteArray("TACKBLOOM 2 exit\n") << false << 0 << QString();
         QTest::newRow("another command")
-            << QByteArray("TACKBLOOM 2 EXIT\n") << false << 0 << QString();
+            << QByteArray("TACKBLOOM 2 DELETE\n") << false << 0 << QString();
         QTest::newRow("the version without answers")
             << QByteArray("TACKBLOOM 1 SHOW\n") << false << 0 << QString();
         QTest::newRow("nothing") << QByteArray() << false << 0 << QString();
@@ -144,6 +158,9 @@ class TestMessages : public QObject {
         QTest::newRow("nothing yet") << QByteArray() << qsizetype(0);
         QTest::newRow("part of the first line") << QByteArray("TACKBLOOM 2 AD") << qsizetype(0);
         QTest::newRow("show") << QByteArray("TACKBLOOM 2 SHOW\n") << qsizetype(17);
+        QTest::newRow("show/hide") << QByteArray("TACKBLOOM 2 SHOW-HIDE\n") << qsizetype(22);
+        QTest::newRow("exit, then more") << QByteArray("TACKBLOOM 2 EXIT\nx") << qsizetype(17);
+        QTest::newRow("an unknown command") << QByteArray("TACKBLOOM 2 QUIT\n") << qsizetype(-1);
         QTest::newRow("add, before its text")
             << QByteArray("TACKBLOOM 2 ADD 100\n") << qsizetype(120);
         QTest::newRow("not ours from the first byte")
@@ -196,6 +213,31 @@ class TestMessages : public QObject {
         QCOMPARE(sendWhileServing(socketPath(), {InstanceMessage::Add, "third"}, alive).outcome,
                  SendResult::Delivered);
         QCOMPARE(addText(taken, 2), QStringLiteral("third"));
+    }
+
+    // Exit is acted on inside the call that takes it, and the program then
+    // ends without running its event loop much longer: the answer is on its
+    // way by then, or the sender would hear nothing although the notes were
+    // saved.
+    void answeredWhenTheProgramEndsRightAfter() {
+        auto server = std::make_unique<tb::store::MessageServer>(socketPath());
+        QVERIFY(server->listen());
+        std::atomic<bool> ended = false;
+        server->deliverTo([&](const InstanceMessage& m) {
+            ended = m.kind == InstanceMessage::Exit;
+            return true;
+        });
+        auto sent = std::async(std::launch::async, [&] {
+            return tb::store::sendMessage(socketPath(), {InstanceMessage::Exit, {}},
+                                          [&] { return !ended; }, 5s);
+        });
+        QDeadlineTimer limit(5000);
+        while (!ended && !limit.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QVERIFY(ended);
+        server.reset(); // the process ends: no more events
+        const SendResult result = sent.get();
+        QCOMPARE(result.outcome, SendResult::Delivered);
     }
 
     // The most text goes through whole; one byte more is refused by the

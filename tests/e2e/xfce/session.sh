@@ -83,7 +83,8 @@ xfce_setup() {
     e2e_config="$e2e_home/.config"
     e2e_data="$e2e_home/.local/share"
     e2e_cache="$e2e_home/.cache"
-    mkdir -p "$e2e_config" "$e2e_data" "$e2e_cache"
+    e2e_state="$e2e_home/.local/state"
+    mkdir -p "$e2e_config" "$e2e_data" "$e2e_cache" "$e2e_state"
 }
 
 # gdbus on the session's bus.

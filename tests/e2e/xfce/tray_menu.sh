@@ -31,6 +31,32 @@ showhide_id="$(xfce_menu_id "$layout" _Show/Hide\ Notes)"
 exit_id="$(xfce_menu_id "$layout" _Exit)"
 choose() { xfce_menu_click "$1"; }
 
+# -- A click through the panel: the host calls Activate(x, y) with the place
+# of the click, and the menu opens there, not at the X pointer (which under
+# Wayland is not where the user's pointer is). The pointer is far away
+# first, so a menu opened at it cannot pass.
+e2e_note "Activate(x, y) opens the menu at that place"
+item_path=/StatusNotifierItem
+for place in "700 500" "150 120"; do
+    read -r ax ay <<<"$place"
+    xdotool mousemove 1200 40
+    xfce_gdbus call --session --dest "$xfce_item_service" --object-path "$item_path" \
+        --method org.kde.StatusNotifierItem.Activate "$ax" "$ay" >/dev/null ||
+        e2e_fail "the item refused Activate($ax, $ay)"
+    if ! _desktop_poll 5 eval '[ -n "$(_tb_windows_of "$tb_pid" menu)" ]'; then
+        e2e_fail "Activate($ax, $ay) opened no menu"
+        continue
+    fi
+    read -r _ mx my mw mh <<<"$(_tb_windows_of "$tb_pid" menu | head -n 1)"
+    # Centred on x, its top at y (or its bottom, where the screen ends).
+    if ((mx + mw / 2 < ax - 3 || mx + mw / 2 > ax + 3 || (my != ay && my + mh != ay))); then
+        e2e_fail "Activate($ax, $ay): the menu is at $mx $my (${mw}x$mh), not at the place given"
+    fi
+    xdotool key Escape
+    _desktop_poll 5 eval '[ -z "$(_tb_windows_of "$tb_pid" menu)" ]' ||
+        e2e_fail "the menu stayed open after Escape"
+done
+
 # -- "Add Note": a second note window; its file is there once it is saved.
 e2e_note "Add Note through the exported menu"
 [ -n "$add_id" ] && choose "$add_id"

@@ -1,0 +1,95 @@
+#include "app/commands.h"
+
+#include <array>
+
+namespace tb {
+
+namespace {
+
+using Kind = store::InstanceMessage::Kind;
+
+constexpr std::array<CommandInfo, 5> kCommands{{
+    {Command::RollNotes, "roll", "&Roll Up/Down Notes", false, false, Kind::Roll,
+     WhenNotRunning::SayNotRunning},
+    {Command::ShowHideNotes, "show-hide", "&Show/Hide Notes", false, false, Kind::ShowHide,
+     WhenNotRunning::SayNotRunning},
+    {Command::AddNote, "add", "&Add Note", false, true, Kind::Add, WhenNotRunning::Start},
+    {Command::Exit, "exit", "&Exit", true, false, Kind::Exit, WhenNotRunning::EndQuietly},
+    {Command::BringForward, "", nullptr, false, false, Kind::Show, WhenNotRunning::Start},
+}};
+
+std::optional<Command> commandForOption(const QString& option) {
+    if (!option.startsWith(QLatin1String("--"))) return std::nullopt;
+    for (const CommandInfo& c : kCommands)
+        if (*c.name && option.mid(2) == QLatin1String(c.name)) return c.command;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::span<const CommandInfo> commandTable() {
+    return kCommands;
+}
+
+const CommandInfo& commandInfo(Command command) {
+    for (const CommandInfo& c : kCommands)
+        if (c.command == command) return c;
+    return kCommands.back(); // every command is in the table
+}
+
+std::optional<Command> commandForTrayIndex(int index) {
+    int at = 0;
+    for (const CommandInfo& c : kCommands) {
+        if (!c.trayCaption) continue;
+        if (at++ == index) return c.command;
+    }
+    return std::nullopt;
+}
+
+platform::UINT trayIdOf(Command command) {
+    platform::UINT id = kTrayFirstId;
+    for (const CommandInfo& c : kCommands) {
+        if (!c.trayCaption) continue;
+        if (c.command == command) return id;
+        ++id;
+    }
+    return 0;
+}
+
+std::optional<Command> commandForMessage(store::InstanceMessage::Kind kind) {
+    for (const CommandInfo& c : kCommands)
+        if (c.message == kind) return c.command;
+    return std::nullopt;
+}
+
+CommandLine parseCommandLine(const QStringList& arguments) {
+    CommandLine line;
+    bool given = false;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        const std::optional<Command> command = commandForOption(a);
+        if (!command) {
+            line.error = QStringLiteral("unknown option %1").arg(a);
+            return line;
+        }
+        // One command a start: which of two would go first is not obvious.
+        if (given) {
+            line.error = QStringLiteral("only one command at a time: %1").arg(a);
+            return line;
+        }
+        given = true;
+        line.command = *command;
+        if (*command == Command::AddNote && i + 1 < arguments.size() &&
+            !arguments[i + 1].startsWith(QLatin1String("--")))
+            line.text = arguments[++i];
+    }
+    return line;
+}
+
+bool neverStartsProgram(const QStringList& arguments) {
+    const CommandLine line = parseCommandLine(arguments);
+    return line.error.isEmpty() &&
+           commandInfo(line.command).whenNotRunning != WhenNotRunning::Start;
+}
+
+} // namespace tb
