@@ -48,22 +48,15 @@ void syncNativeGeometry(QWidget* window) {
         native->setPosition(window->pos());
 }
 
-bool TwipGeometry::given(const Axis& a, int px) const {
-    if (a.px == px) return true;
+double TwipGeometry::read(const Axis& a, int px, double tpp) const {
+    if (a.px == px) return a.twips;
     // At a fractional scale (1.75, say) the window system places and sizes
     // windows in whole device pixels, and a window comes back a pixel off
     // what was asked: that is still the place and size asked for, or every
     // start would shrink the notes.
     const qreal ratio = w_->devicePixelRatioF();
-    return a.px != INT_MIN && ratio != std::floor(ratio) && std::abs(a.px - px) <= 1;
-}
-
-double TwipGeometry::read(const Axis& a, int px, double tpp) const {
-    return given(a, px) ? a.twips : px * tpp;
-}
-
-bool TwipGeometry::atPlaceGiven() const {
-    return given(left_, w_->x()) && given(top_, w_->y());
+    if (ratio != std::floor(ratio) && std::abs(a.px - px) <= 1) return a.twips;
+    return px * tpp;
 }
 
 double TwipGeometry::Left() const {
@@ -226,9 +219,6 @@ void Form::apply(std::optional<double> left, std::optional<double> top, std::opt
         throw;
     }
     --programmatic_;
-    // The window manager may answer a move of the program's by keeping the
-    // window elsewhere (off a panel, on a screen): its place, not the user's.
-    if (left || top) sincePlaced_.start();
     // A change smaller than a pixel is a change all the same: the handler
     // must see it, or the remembered size and the window would disagree.
     if (loaded_ && (size() != before || Width() != widthBefore || Height() != heightBefore))
@@ -251,38 +241,6 @@ void Form::resizeEvent(QResizeEvent* e) {
     // Sizes the program sets raise Resize in Move; this catches the ones
     // made by the user or the window manager.
     if (programmatic_ == 0 && loaded_ && shownOnce_ && size() != lastRaised_) raiseResize();
-}
-
-namespace {
-// How long the window manager is given to place a window it was asked to
-// show or that the program moved; a screen change restarts it for all.
-constexpr qint64 kPlacingMs = 1500;
-QElapsedTimer g_sinceScreensChanged;
-} // namespace
-
-bool Form::windowManagerPlacing() const {
-    static const bool watching = [] {
-        onScreensChanged(qApp, [] { g_sinceScreensChanged.start(); });
-        return true;
-    }();
-    (void)watching;
-    return !sincePlaced_.isValid() || sincePlaced_.elapsed() < kPlacingMs ||
-           (g_sinceScreensChanged.isValid() && g_sinceScreensChanged.elapsed() < kPlacingMs);
-}
-
-void Form::showEvent(QShowEvent* e) {
-    QWidget::showEvent(e);
-    // Mapped (again): the window manager places it now.
-    sincePlaced_.start();
-    windowManagerPlacing(); // watching the screens from the first showing on
-}
-
-void Form::moveEvent(QMoveEvent* e) {
-    QWidget::moveEvent(e);
-    if (programmatic_ != 0 || !loaded_ || !shownOnce_ || !isVisible()) return;
-    if (geom_.atPlaceGiven() || windowManagerPlacing()) return;
-    geom_.forgetPlaceGiven();
-    OnMovedByDesktop();
 }
 
 void Form::raiseResize() {

@@ -4,7 +4,6 @@
 // before the window goes away while the object lives on.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTextOption>
@@ -29,10 +28,6 @@ class TwipGeometry {
     // Sets what is given. A negative width or height fails as a whole.
     void Apply(std::optional<double> left, std::optional<double> top, std::optional<double> width,
                std::optional<double> height);
-    // The widget stands where the program last put it.
-    bool atPlaceGiven() const;
-    // Moved from outside: the place reads as pixels until the next given.
-    void forgetPlaceGiven() { left_.px = top_.px = INT_MIN; }
 
   private:
     struct Axis {
@@ -40,7 +35,6 @@ class TwipGeometry {
         int px = INT_MIN;
     };
     double read(const Axis& a, int px, double tpp) const;
-    bool given(const Axis& a, int px) const;
     QWidget* w_;
     Axis left_, top_, width_, height_;
 };
@@ -127,15 +121,7 @@ class Form : public QWidget {
     // left, 2 right, 4 middle; positions in twips.
     virtual void OnMouseDown(int /*button*/, double /*x*/, double /*y*/) {}
     virtual void OnMouseMove() {}
-    // The desktop moved the shown window: the user through the window
-    // manager (a drag, its window menu, its keys) or another program. Not
-    // raised for the program's own moves, nor while the window manager
-    // places the window: when it is shown, after the program moved it, and
-    // when the screens change.
-    virtual void OnMovedByDesktop() {}
     void resizeEvent(QResizeEvent* e) override;
-    void moveEvent(QMoveEvent* e) override;
-    void showEvent(QShowEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
 
@@ -149,9 +135,6 @@ class Form : public QWidget {
     int programmatic_ = 0;
     QSize lastRaised_{-1, -1};
     WindowState state_ = WindowState::Normal;
-    // Since the window manager last had cause to place the window itself.
-    QElapsedTimer sincePlaced_;
-    bool windowManagerPlacing() const;
 };
 
 // A borderless multi-line text box. Line breaks are CR LF to the program.
