@@ -14,7 +14,8 @@
 # folder are the session's, and the tray functions of xfce/session.sh
 # (xfce_find_tray_menu, xfce_menu_items, ...) work on its bus.
 #
-# Needs root (the namespace and its mounts).
+# Needs root (the namespace and its mounts). With E2E_KEEP=1 the session's
+# folder (its logs, the test's files and screenshots) is kept.
 
 # shellcheck source=../xfce/session.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../xfce/session.sh"
@@ -95,12 +96,13 @@ _wl_outside() {
     unshare -mn --propagation private bash "$wl_here/namespace.sh" "$wl_base" "$wl_kind" \
         </dev/null >"$wl_base/session.log" 2>&1 &
     ns_pid=$!
-    # The namespace is the one the session's first process enters.
+    # Every process of the session is in the namespace its first process
+    # enters; that is how they are found and stopped at the end.
+    _desktop_poll 10 eval 'ns="$(readlink "/proc/$ns_pid/ns/mnt")" && [ "$ns" != "$(readlink /proc/$$/ns/mnt)" ]' ||
+        e2e_abort "the session did not get a namespace of its own: $(tail -n 5 "$wl_base/session.log")"
+    wl_namespace=$ns
     _desktop_poll 10 eval '[ -f "$wl_base/env.sh" ]' ||
         e2e_abort "the $wl_kind session did not start: $(tail -n 5 "$wl_base/session.log")"
-    ns="$(readlink "/proc/$ns_pid/ns/mnt")"
-    [ "$ns" != "$(readlink /proc/$$/ns/mnt)" ] || e2e_abort "the session is not in a namespace of its own"
-    wl_namespace=$ns
     # The namespace's first process may have another working folder.
     nsenter -t "$ns_pid" -m -n --wd="$PWD" -- env WL_INSIDE="$wl_base" bash "$script" "$@"
     status=$?
