@@ -185,12 +185,14 @@ xfce_tb_start() {
 # ---------------------------------------------------------------------------
 # The program's tray icon as the panel sees it
 
-# Prints the running program's item as the watcher lists it ("NAME/PATH").
+# Prints the running program's item as the watcher lists it ("NAME/PATH";
+# GNOME's AppIndicator extension lists "NAME@/PATH", printed without the @).
 xfce_our_item() {
     local items item name pid
     items="$(xfce_property org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
         org.kde.StatusNotifierWatcher RegisteredStatusNotifierItems)" || return 1
     for item in $(grep -o "'[^']*'" <<<"$items" | tr -d "'"); do
+        item=${item/@\//\/}
         name=${item%%/*}
         pid="$(xfce_gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
             --method org.freedesktop.DBus.GetConnectionUnixProcessID "$name" 2>/dev/null |

@@ -1,0 +1,181 @@
+#!/usr/bin/env bash
+# The program in a headless GNOME Shell or KDE Plasma session on Wayland,
+# through XWayland (see session.sh):
+# - the notes open at their saved places;
+# - the icon registers as a StatusNotifierItem and exports the tray menu;
+# - the host's left click, Activate(x, y), opens the menu at (x, y) (the X
+#   pointer is far away first), as the compositor's screenshot shows;
+# - a note moved by the desktop is saved where it stands, while running;
+# - Add Note and Exit through the exported menu: status 0, every note
+#   saved, an untouched note byte for byte as it was;
+# - GNOME only: with the AppIndicator extension switched off there is no
+#   tray; every tray command then works by option and by the desktop
+#   entry's actions, run as a launcher runs them (their Exec lines).
+#   desktop_session.sh gnome|plasma [PROGRAM]
+set -uo pipefail
+# shellcheck source=session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
+wl_session "$@"
+# Skipped steps: an added note has no file until it is first saved (52).
+e2e_expect_skipped 52
+# shellcheck source=../interact.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../interact.sh"
+
+entry="$e2e_root/packaging/tackbloom.desktop"
+[ -f "$entry" ] || e2e_abort "no desktop entry at $entry"
+
+e2e_app_with_notes
+# Twips at 15 a pixel: 'moved' at (300, 200) px, 'still' at (800, 200),
+# each 200 x 200 px; clear of GNOME's top bar and Plasma's bottom panel.
+printf '%s' $'3000,4500,3000,3000,"moved",10,0,#FALSE#,3000\r\n' >"$notes/moved.txt"
+still=$'3000,12000,3000,3000,"still",10,0,#FALSE#,3000\r\n'
+printf '%s' "$still" >"$notes/still.txt"
+
+tb_start "$app"
+tb_park_pointer
+tb_notes_when_steady 2 20 || e2e_abort "expected two note windows: $tb_notes"
+e2e_note "notes at their places"
+tb_check_windows "$tb_notes" "moved 300 200 200 200
+still 800 200 200 200"
+moved_id="$(awk '$2 == 300 && $3 == 200 { print $1 }' <<<"$tb_notes")"
+
+# -- The icon and its exported menu.
+xfce_find_tray_menu
+layout="$(xfce_menu_items)"
+e2e_check_eq "the exported tray menu" "_Roll Up/Down Notes|_Show/Hide Notes|_Add Note|-|_Exit" \
+    "$(cut -d' ' -f2- <<<"$layout" | paste -sd'|')"
+
+# -- A left click as the host sends it: the menu at the place given, far
+# from the X pointer, and on the screen the compositor shows.
+e2e_note "Activate(x, y) opens the menu at (x, y)"
+for place in "700 500" "150 120"; do
+    read -r ax ay <<<"$place"
+    xdotool mousemove 1250 780
+    wl_screenshot "$e2e_tmp/before-$ax.png" || e2e_fail "no screenshot from the $wl_kind shell"
+    xfce_gdbus call --session --dest "$xfce_item_service" --object-path /StatusNotifierItem \
+        --method org.kde.StatusNotifierItem.Activate "$ax" "$ay" >/dev/null ||
+        e2e_fail "the item refused Activate($ax, $ay)"
+    if ! tb_menus_when_steady 1; then
+        e2e_fail "Activate($ax, $ay) opened no menu"
+        continue
+    fi
+    read -r _ mx my mw mh <<<"$tb_menus"
+    # Centred on x, its top at y (or its bottom, where the screen ends).
+    if ((mx + mw / 2 < ax - 3 || mx + mw / 2 > ax + 3 || (my != ay && my + mh != ay))); then
+        e2e_fail "Activate($ax, $ay): the menu is at $mx $my (${mw}x$mh), not at the place given"
+    fi
+    # The compositor shows it there: the menu's rectangle changed on screen.
+    if wl_screenshot "$e2e_tmp/menu-$ax.png"; then
+        crop="$((mw - 4))x$((mh - 4))+$((mx + 2))+$((my + 2))"
+        diff="$(compare -metric AE "$e2e_tmp/before-$ax.png[$crop]" "$e2e_tmp/menu-$ax.png[$crop]" null: 2>&1)"
+        ((${diff%%.*} * 2 > (mw - 4) * (mh - 4))) ||
+            e2e_fail "Activate($ax, $ay): the screenshot shows no menu at $mx $my (${diff} pixels changed)"
+    else
+        e2e_fail "no screenshot from the $wl_kind shell with the menu open"
+    fi
+    xdotool key Escape
+    _desktop_poll 5 eval '[ -z "$(tb_popups "$tb_pid")" ]' || e2e_fail "the menu stayed open after Escape"
+done
+
+# -- Moved by the desktop: saved while the program runs.
+e2e_note "a move made by the desktop"
+xdotool windowmove "$moved_id" 520 330
+tb_notes_when_steady 2 || e2e_fail "expected two note windows after the move"
+tb_check_windows "$tb_notes" "moved 520 330 200 200
+still 800 200 200 200"
+moved=$'4950,7800,3000,3000,"moved",10,0,#FALSE#,3000\r\n'
+_desktop_poll 10 eval 'printf "%s" "$moved" | cmp -s - "$notes/moved.txt"' ||
+    e2e_fail "the moved note was not saved while the program ran: $(tb_show "$notes/moved.txt")"
+
+# -- Add Note and Exit through the exported menu.
+e2e_note "Add Note and Exit through the exported menu"
+xfce_menu_click "$(xfce_menu_id "$layout" "_Add Note")"
+tb_notes_when_steady 3 || e2e_fail "Add Note: expected a third note window: $tb_notes"
+xfce_menu_click "$(xfce_menu_id "$layout" _Exit)"
+tb_wait_exit 10 "Exit from the exported menu"
+tb_check_bytes "the moved note after Exit" "$notes/moved.txt" "$moved"
+tb_check_bytes "the untouched note after Exit" "$notes/still.txt" "$still"
+saved=("$notes"/*.txt)
+e2e_check_eq "notes saved at Exit (two and the added one)" 3 "${#saved[@]}"
+
+[ "$wl_kind" = gnome ] || e2e_finish
+
+# -- GNOME without the AppIndicator extension: no tray at all.
+e2e_note "GNOME without the AppIndicator extension"
+gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
+    --method org.gnome.Shell.Extensions.DisableExtension ubuntu-appindicators@ubuntu.com >/dev/null ||
+    e2e_abort "the shell refused to switch the AppIndicator extension off"
+_desktop_poll 10 eval '! xfce_gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+    --method org.freedesktop.DBus.NameHasOwner org.kde.StatusNotifierWatcher | grep -q true' ||
+    e2e_abort "the tray's watcher is still there with the extension off"
+
+# The Exec line of the desktop entry's action ID.
+action_exec() {
+    awk -v group="[Desktop Action $1]" '
+        /^\[/ { inside = ($0 == group); next }
+        inside && /^Exec=/ { sub(/^Exec=/, ""); print; exit }' "$entry"
+}
+# Runs a command by option (HOW "option") or by the action of that name,
+# its Exec line as a launcher runs it, the program found on the path; the
+# status is returned, the output left in tb_again_out.
+#   run_command HOW NAME
+run_command() {
+    local line words
+    if [ "$1" = option ]; then
+        tb_start_again "$app" "--$2"
+        return
+    fi
+    line="$(action_exec "$2")"
+    if [ -z "$line" ] || [[ "$line" == *[%\"\'\\]* ]]; then
+        e2e_fail "action $2: an Exec line this test cannot run: '$line'"
+        return 99
+    fi
+    read -ra words <<<"$line"
+    [ "${words[0]}" = tackbloom ] || { e2e_fail "action $2: Exec runs ${words[0]}"; return 99; }
+    tb_start_again "$app" "${words[@]:1}"
+}
+# Runs one command, which must end with status 0 and say nothing, then waits
+# for COUNT note windows, all HEIGHT pixels high unless HEIGHT is "-".
+#   command_then HOW NAME COUNT HEIGHT
+command_then() {
+    run_command "$1" "$2"
+    e2e_check_eq "$1 $2: status" 0 "$?"
+    [ ! -s "$tb_again_out" ] || e2e_fail "$1 $2 said: $(tb_show "$tb_again_out")"
+    if ! tb_notes_when_steady "$3"; then
+        e2e_fail "$1 $2: expected $3 note window(s): $tb_notes"
+        return
+    fi
+    [ "$4" = - ] || [ -z "$(awk -v h="$4" '$5 != h' <<<"$tb_notes")" ] ||
+        e2e_fail "$1 $2: expected every note $4 pixels high: $tb_notes"
+}
+
+for how in option action; do
+    n="$(find "$notes" -name '*.txt' | grep -c .)"
+    tb_start "$app"
+    tb_park_pointer
+    tb_notes_when_steady "$n" 20 || e2e_abort "expected $n note windows without a tray: $tb_notes"
+    ! xfce_our_item >/dev/null 2>&1 || e2e_fail "an icon is registered with no watcher"
+    e2e_note "every tray command by $how"
+    # name, the note windows after it (all or none), their height ("-": any)
+    while read -r name shown height; do
+        if [ "$shown" = all ]; then count=$n; else count=0; fi
+        command_then "$how" "$name" "$count" "$height"
+    done <<'TABLE'
+roll all 16
+roll all -
+show-hide none -
+show-hide all -
+TABLE
+    if [ "$how" = option ]; then
+        command_then option add "$((n + 1))" -
+    else
+        command_then action new-note "$((n + 1))" -
+    fi
+    run_command "$how" exit
+    e2e_check_eq "$how exit: status" 0 "$?"
+    tb_wait_exit 10 "$how exit"
+done
+e2e_check_eq "notes after the two runs (three and two added)" 5 "$(find "$notes" -name '*.txt' | grep -c .)"
+tb_check_bytes "the untouched note after the commands" "$notes/still.txt" "$still"
+
+e2e_finish
