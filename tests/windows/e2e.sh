@@ -80,6 +80,7 @@ start() {
 running() { kill -0 "$pid" 2>/dev/null; }
 # Waits for the program to end; sets status.
 ended() {
+  status=""
   within "${1:-20}" eval '! running' || return 1
   wait "$pid"
   status=$?
@@ -113,7 +114,9 @@ tray_icon_middle() {
   done
   return 1
 }
-end_session() { wineboot --end-session >/dev/null 2>&1; }
+# Logoff: every program is asked to end. --shutdown: without it wineboot goes
+# on to start the Startup folder's programs again, as at a logon.
+end_session() { wineboot --end-session --shutdown >/dev/null 2>&1; }
 park_pointer() { xdotool mousemove 1270 10; }
 
 record() { printf '%s\r\n' "$1"; }
