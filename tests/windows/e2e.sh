@@ -225,7 +225,11 @@ tray_choose() {
   before="$(popups)"
   # shellcheck disable=SC2086 # "X Y"
   xdotool mousemove $icon click 1
-  within 10 eval '[ -n "$(popups | grep -vxF "$before")" ]' || return 1
+  if ! within 10 eval '[ -n "$(popups | grep -vxF "$before")" ]'; then
+    desktop_screenshot "$build/e2e-tray-menu.png" || true
+    echo "        no menu popped up (the desktop then: $build/e2e-tray-menu.png)"
+    return 1
+  fi
   popup="$(popups | grep -vxF "$before" | head -1 | cut -d' ' -f2-)"
   echo "        menu at $popup"
   read -r x y w h <<<"$popup"
