@@ -223,9 +223,15 @@ popups() {
 tray_choose() {
   local before popup x y w h
   before="$(popups)"
-  # shellcheck disable=SC2086 # "X Y"
-  xdotool mousemove $icon click 1
-  if ! within 10 eval '[ -n "$(popups | grep -vxF "$before")" ]'; then
+  # A click while the program still opens its notes can go unanswered
+  # (seen under Wine): a user clicks again, seconds apart, never a
+  # double-click.
+  for _ in 1 2 3; do
+    # shellcheck disable=SC2086 # "X Y"
+    xdotool mousemove $icon click 1
+    within 4 eval '[ -n "$(popups | grep -vxF "$before")" ]' && break
+  done
+  if [ -z "$(popups | grep -vxF "$before")" ]; then
     desktop_screenshot "$build/e2e-tray-menu.png" || true
     echo "        no menu popped up (the desktop then: $build/e2e-tray-menu.png)"
     return 1
