@@ -223,20 +223,22 @@ popups() {
 tray_choose() {
   local before popup x y w h
   before="$(popups)"
+  # New windows as tall as a menu: the icon's tooltip is a new window too.
+  new_menus() { popups | grep -vxF "$before" | awk '$5 >= 60'; }
   # A click while the program still opens its notes can go unanswered
   # (seen under Wine): a user clicks again, seconds apart, never a
   # double-click.
   for _ in 1 2 3; do
     # shellcheck disable=SC2086 # "X Y"
     xdotool mousemove $icon click 1
-    within 4 eval '[ -n "$(popups | grep -vxF "$before")" ]' && break
+    within 4 eval '[ -n "$(new_menus)" ]' && break
   done
-  if [ -z "$(popups | grep -vxF "$before")" ]; then
+  if [ -z "$(new_menus)" ]; then
     desktop_screenshot "$build/e2e-tray-menu.png" || true
     echo "        no menu popped up (the desktop then: $build/e2e-tray-menu.png)"
     return 1
   fi
-  popup="$(popups | grep -vxF "$before" | head -1 | cut -d' ' -f2-)"
+  popup="$(new_menus | head -1 | cut -d' ' -f2-)"
   echo "        menu at $popup"
   read -r x y w h <<<"$popup"
   if [ "$1" = bottom ]; then y=$((y + h - 14)); else y=$((y + $1)); fi
