@@ -1,5 +1,6 @@
 #include "platform/desktop.h"
 
+#include <QGuiApplication>
 #include <QWidget>
 
 #ifndef NOMINMAX
@@ -24,7 +25,10 @@ std::optional<unsigned> mouseButtons() {
 
 void keepOutOfTaskbar(QWidget* window) {
     // A tool window without the app-window style never gets a taskbar
-    // button; the style is read when the window is shown.
+    // button; the style is read when the window is shown. On another Qt
+    // platform (offscreen) the id is no window handle: it may name another
+    // program's window, whose thread would have to answer the change.
+    if (QGuiApplication::platformName() != QLatin1String("windows")) return;
     const auto hwnd = reinterpret_cast<HWND>(window->winId());
     const LONG_PTR style = ::GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
     ::SetWindowLongPtrW(hwnd, GWL_EXSTYLE, (style | WS_EX_TOOLWINDOW) & ~LONG_PTR(WS_EX_APPWINDOW));

@@ -1,5 +1,6 @@
 #include "store/instance.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
@@ -36,6 +37,16 @@ QString canonicalFolder(const QString& folder) {
 // short names keep the socket's path within the 108 bytes a socket address
 // holds, also in the state folder of a deep home.
 constexpr qsizetype kNameLength = 16;
+
+// This machine's name as QLockFile writes it, which is not QSysInfo's
+// spelling on every system: read back from a lock of our own.
+QString lockHostName(const QString& lockPath) {
+    QLockFile probe(lockPath + QStringLiteral(".host"));
+    qint64 pid = 0;
+    QString host, app;
+    if (!probe.tryLock(0) || !probe.getLockInfo(&pid, &host, &app)) return {};
+    return host;
+}
 
 } // namespace
 
@@ -74,7 +85,17 @@ bool claimNotesFolder(const QString& notesFolder) {
     lock->setStaleLockTime(0);
     if (!lock->tryLock(0)) {
         // Nowhere to keep a lock: run rather than refuse to run at all.
-        return lock->error() != QLockFile::LockFailedError;
+        if (lock->error() != QLockFile::LockFailedError) return true;
+        // A lock left by a copy that was killed, whose process id is now
+        // this process's own (ids are handed out again after a restart):
+        // QLockFile takes it for a live copy, and this one would wait on
+        // itself for ever. While this process holds no lock, it is stale.
+        qint64 pid = 0;
+        QString host, app;
+        if (held || !lock->getLockInfo(&pid, &host, &app) ||
+            pid != QCoreApplication::applicationPid() ||
+            host != lockHostName(path) || !lock->removeStaleLockFile() || !lock->tryLock(0))
+            return false;
     }
     held = std::move(lock);
     return true;

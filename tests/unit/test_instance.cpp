@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -271,6 +272,35 @@ class TestInstance : public QObject {
         QVERIFY(lockPathFor(tmp.path() + "/Other") != lockPathFor(notes));
         releaseNotesFolder();
         QVERIFY(claimNotesFolder(tmp.path() + "/linked"));
+    }
+
+    // A lock left by a copy that was killed, naming the process id this
+    // process has now (ids are handed out again after a restart, and Wine
+    // hands them out in the same order): the start takes it over instead of
+    // waiting on itself.
+    void staleLockWithThisProcessId() {
+        releaseNotesFolder();
+        QTemporaryDir tmp;
+        const QString notes = tmp.path() + "/Notes";
+        const QString lock = lockPathFor(notes);
+        QByteArray left;
+        {
+            QLockFile own(lock);
+            QVERIFY(own.tryLock(0));
+            QFile f(lock);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            left = f.readAll();
+        }
+        QVERIFY(!QFileInfo::exists(lock));
+        QFile f(lock);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(left), left.size());
+        f.close();
+        QVERIFY(claimNotesFolder(notes));
+        // Held now: the next start gives way.
+        QVERIFY(!claimNotesFolder(notes));
+        releaseNotesFolder();
+        QVERIFY(!QFileInfo::exists(lock));
     }
 
     void sameLockBeforeAndAfterTheFolderIsMade() {

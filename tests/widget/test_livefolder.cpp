@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <filesystem>
 
 #include "app/frmmain.h"
 #include "notes/frmnote.h"
@@ -330,14 +331,18 @@ class TestLiveFolder : public QObject, public tbtest::NotesFolder<> {
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(placedNote("linked"));
         }
-        QVERIFY(QFile::link(target, filePath("link.txt")));
+        // A symbolic link, also on Windows (where QFile::link makes a shortcut).
+        std::error_code linkError;
+        std::filesystem::create_symlink(target.toStdWString(),
+                                        filePath("link.txt").toStdWString(), linkError);
+        if (linkError) QSKIP("this account may not make symbolic links");
         main_->Load();
         settle();
         frmNote* n = note("link.txt");
         QVERIFY(n);
         n->txtNote->SetText(QStringLiteral("linked, edited"));
         main_->Unload();
-        QVERIFY(QFileInfo(filePath("link.txt")).isSymLink());
+        QVERIFY(QFileInfo(filePath("link.txt")).isSymbolicLink());
         QCOMPARE(QFileInfo(filePath("link.txt")).symLinkTarget(), target);
         QFile f(target);
         QVERIFY(f.open(QIODevice::ReadOnly));

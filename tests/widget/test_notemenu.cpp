@@ -23,6 +23,7 @@
 #include "platform/system.h"
 
 #include "notefixture.h"
+#include "wine.h"
 
 using tb::frmNote;
 using tbtest::kNoFile;
@@ -553,11 +554,6 @@ class TestNoteMenu : public QObject, public tbtest::NotesFolder<Main> {
         QVERIFY(!b->isVisible());
         QVERIFY(!b->IsLoaded());
         QCOMPARE(filesLeft(), QStringList{"a.txt"});
-        // In the trash, from where the user can bring it back.
-        QFile trashed(home.trashed("b.txt"));
-        QVERIFY(trashed.open(QIODevice::ReadOnly));
-        QCOMPARE(trashed.readAll(), record(1500, 6000, 2000, 3000, "b", 10, 0, false, 3000));
-        QVERIFY(QFileInfo::exists(home.path() + "/data/Trash/info/b.txt.trashinfo"));
         QCOMPARE(main_->notes.Count(), 2);
         QVERIFY(!main_->notes.Contains("b.txt"));
         QCOMPARE(main_->notes.Item(1), a);
@@ -573,6 +569,15 @@ class TestNoteMenu : public QObject, public tbtest::NotesFolder<Main> {
         main_->shutDown();
         QCOMPARE(filesLeft(), (QStringList{"a.txt", "c.txt"}));
         QVERIFY(!a->IsLoaded() && !c->IsLoaded());
+
+        // In the trash, from where the user can bring it back.
+        if (!tbtest::wineVersion().isEmpty())
+            QSKIP("skipped under Wine: it has no Recycle Bin for QFile::moveToTrash "
+                  "(IFileOperation does not recycle), so the file is deleted");
+        QFile trashed(home.trashed("b.txt"));
+        QVERIFY(trashed.open(QIODevice::ReadOnly));
+        QCOMPARE(trashed.readAll(), record(1500, 6000, 2000, 3000, "b", 10, 0, false, 3000));
+        QVERIFY(QFileInfo::exists(home.path() + "/data/Trash/info/b.txt.trashinfo"));
     }
 
     void deleteUnsavedNote() {
@@ -628,6 +633,8 @@ class TestNoteMenu : public QObject, public tbtest::NotesFolder<Main> {
         tb::trayMode = true;
         QVERIFY(writeFile("Shop.txt", record(1500, 1500, 2000, 3000, "Shop", 10, 0, false, 3000)));
         QVERIFY(writeFile("shop.txt", record(4500, 1500, 2000, 3000, "shop", 10, 0, false, 3000)));
+        if (filesLeft().size() != 2)
+            QSKIP("this file system does not tell names apart by letter case");
         main_->Load();
         settle();
         QCOMPARE(main_->notes.Count(), 1);

@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 
 #include "app/frmmain.h"
 #include "notes/frmnote.h"
@@ -130,12 +132,15 @@ class TestSaveFailure : public QObject, public tbtest::NotesFolder<> {
     // A changed note that neither its folder nor the rescue folder can
     // take: the end is a failure, and the file keeps its old text.
     void unsavedWithNowhereToKeepItFailsTheEnd() {
-        QTemporaryDir state;
-        QFile blocker(state.path() + QStringLiteral("/a file"));
+        // A file where the rescue folder would be: no folder can be made
+        // there, whoever runs the test, and on every system (Windows keeps
+        // that folder in the local application data, not in XDG_STATE_HOME).
+        const QString rescue = tb::store::rescueFolder(dir_->path());
+        QVERIFY(QDir().mkpath(QFileInfo(rescue).path()));
+        QFile blocker(rescue);
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        // No folder can be made under a file, whoever runs the test.
-        qputenv("XDG_STATE_HOME", QFile::encodeName(blocker.fileName() + QStringLiteral("/state")));
+        const auto unblock = qScopeGuard([&blocker] { blocker.remove(); });
         endWithAChangeWhileAway();
         if (QTest::currentTestFailed()) return;
         QCOMPARE(main_->exitStatus(), 1);
