@@ -111,10 +111,12 @@ run_e2e() {
   "$root/tests/windows/e2e.sh" "$build"
 }
 
+# Runs a step and says how long it took; its failure is the script's.
 timed() {
-  local start=$SECONDS
-  "$@"
+  local start=$SECONDS status=0
+  "$@" || status=$?
   echo "windows.sh: $1 took $((SECONDS - start)) s"
+  return "$status"
 }
 
 case "$what" in
