@@ -16,6 +16,7 @@
 #   full_disk.sh [PROGRAM]
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/interact.sh"
 
 probe="$(mktemp -d "${TMPDIR:-/tmp}/tackbloom-mount-probe.XXXXXX")" || exit 1
 if [ "$(id -u)" != 0 ] || ! mount -t tmpfs -o size=64k tmpfs "$probe" 2>/dev/null; then
@@ -147,8 +148,9 @@ check_rescued() {
 check_comes_back() {
     local back
     tb_start "$app"
-    # The message that says so may show for a while as a window of its own.
-    tb_windows_when_steady 4 30 || e2e_fail "$1: expected the rescued note beside the others"
+    # Note windows only: the message that says so may show for a while as
+    # a window of its own.
+    tb_notes_when_steady 4 30 || e2e_fail "$1: expected the rescued note beside the others: $tb_notes"
     back="$(find "$notes" -maxdepth 1 -name 'first (unsaved *).txt')"
     [ -n "$back" ] || e2e_fail "$1: the rescued note did not come back; Notes holds: $(ls -A "$notes" | tr '\n' ' ')"
     [ -z "$back" ] || grep -qF "\"$typed\"" "$back" || e2e_fail "$1: the note that came back lacks the typed text: $(tb_show "$back")"
