@@ -314,7 +314,8 @@ Trashed moveToHomeTrash(const QByteArray& file) {
             if (errno == EEXIST) continue;
             return Trashed::No;
         }
-        // Local time, to the second, as the trash specification has it.
+        // Local time, to the second: what file managers read back to show
+        // when the file was deleted.
         const QByteArray when =
             platform::currentDateTime().toString(u"yyyy-MM-ddTHH:mm:ss").toUtf8();
         const std::string record = ("[Trash Info]\nPath=" + absolute.toPercentEncoding("/") +
