@@ -1,6 +1,7 @@
 #include "platform/shell32.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <map>
@@ -57,6 +58,21 @@ UINT mouseMessageFor(QSystemTrayIcon::ActivationReason reason) {
 }
 
 using IconKey = std::pair<HWND, std::uint32_t>;
+
+// Where a click on an icon docked in an XEmbed tray was, when the pointer
+// does not tell: the middle of the icon's lower edge. A tray that shows the
+// icon through a proxy of its own (GNOME Shell's, under Wayland) hands the
+// click on as made-up button events while the X pointer stays wherever it
+// last crossed an X window, and those events carry no place on the screen
+// either (their root coordinates are the icon's own). The icon's window
+// stands where the proxy shows it, so its rectangle is the place. Nothing
+// when the pointer is on the icon (a tray's real click) or the icon has no
+// rectangle (a StatusNotifierItem, whose host passes the place).
+std::optional<QPoint> dockedIconClickPlace(const QSystemTrayIcon& icon) {
+    const QRect r = icon.geometry();
+    if (!r.isValid() || r.contains(QCursor::pos())) return std::nullopt;
+    return QPoint(r.center().x(), r.bottom() + 1);
+}
 
 // The menus given for icons, kept across NIM_DELETE and NIM_ADD.
 std::map<IconKey, HMENU>& hostMenus() {
@@ -166,6 +182,8 @@ bool Shell_NotifyIconA(std::uint32_t message, const NOTIFYICONDATAA* data) {
                              const UINT mouse = mouseMessageFor(reason);
                              // Taken now: the host's call has just passed it.
                              g_clickPlace = takeTrayHostClick();
+                             if (!g_clickPlace && found != trayIcons().end())
+                                 g_clickPlace = dockedIconClickPlace(*found->second.icon);
                              if (found == trayIcons().end() || !found->second.callback || !mouse)
                                  return;
                              PostMessageA(owner, found->second.callback, id,
