@@ -9,7 +9,10 @@
 #   saved, an untouched note byte for byte as it was;
 # - GNOME only: with the AppIndicator extension switched off there is no
 #   tray; every tray command then works by option and by the desktop
-#   entry's actions, run as a launcher runs them (their Exec lines).
+#   entry's actions, run as a launcher runs them (their Exec lines);
+#   then, the extension switched on after the program started, its XEmbed
+#   icon shown through the shell: a left and a right click as the shell
+#   passes them on open the menu at the icon (the X pointer far away).
 #   desktop_session.sh gnome|plasma [PROGRAM]
 set -uo pipefail
 # shellcheck source=session.sh
@@ -166,5 +169,68 @@ TABLE
 done
 e2e_check_eq "notes after the two runs (three and two added)" 5 "$(find "$notes" -name '*.txt' | grep -c .)"
 tb_check_bytes "the untouched note after the commands" "$notes/still.txt" "$still"
+
+# -- A panel started after the program: Qt made an XEmbed icon, which the
+# AppIndicator extension shows through the shell's proxy. The shell hands a
+# click on to the icon's window as made-up X button events while the X
+# pointer stays where it was; the menu must still open at the icon.
+e2e_note "a tray started after the program: the XEmbed icon's clicks"
+tb_start "$app"
+tb_notes_when_steady 5 20 || e2e_abort "expected five note windows before the tray: $tb_notes"
+gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
+    --method org.gnome.Shell.Extensions.EnableExtension ubuntu-appindicators@ubuntu.com >/dev/null ||
+    e2e_abort "the shell refused to switch the AppIndicator extension on"
+# The extension's container of this program's icon, as JavaScript.
+late_icon="imports.ui.main.extensionManager.lookup('ubuntu-appindicators@ubuntu.com').imports
+    .indicatorStatusIcon.getTrayIcons().find(i => i.uniqueId.endsWith(':$tb_pid'))"
+# Its place on the screen as "x y width height", once the panel shows it.
+late_icon_place() {
+    wl_eval "const i = $late_icon; const [x, y] = i._icon.get_transformed_position();
+        const [w, h] = i._icon.get_transformed_size();
+        w > 0 ? [x, y, w, h].map(Math.round).join(' ') : ''" 2>/dev/null |
+        sed -n "s/^(true, '\"\([0-9]* [0-9]* [0-9]* [0-9]*\)\"')$/\1/p"
+}
+_desktop_poll 15 eval '[ -n "$(late_icon_place)" ]' ||
+    e2e_abort "the panel shows no XEmbed icon of the program; its legacy icons: $(wl_eval \
+        "imports.ui.main.extensionManager.lookup('ubuntu-appindicators@ubuntu.com').imports
+            .indicatorStatusIcon.getTrayIcons().map(i => i.uniqueId).join(' ')")"
+read -r ix iy iw ih <<<"$(late_icon_place)"
+! xfce_our_item >/dev/null 2>&1 || e2e_fail "the late icon is a StatusNotifierItem, not an XEmbed icon"
+for button in 1 3; do
+    xdotool mousemove 1250 780
+    wl_screenshot "$e2e_tmp/late-before-$button.png" || e2e_fail "no screenshot from the shell"
+    # What the extension does when the user lets go of a button on the icon.
+    wl_eval "const Clutter = imports.gi.Clutter; const i = $late_icon;
+        const e = Clutter.Event.new(Clutter.EventType.BUTTON_RELEASE);
+        e.set_button($button); e.set_time(global.get_current_time()); e.set_stage(global.stage);
+        e.set_coords($ix + $iw / 2, $iy + $ih / 2); e.set_source(i);
+        i.emit('button-release-event', e); true" | grep -q "^(true, 'true')$" ||
+        e2e_fail "the shell did not pass button $button on to the icon"
+    if ! tb_menus_when_steady 1; then
+        e2e_fail "button $button on the late icon opened no menu"
+        continue
+    fi
+    read -r _ mx my mw mh <<<"$tb_menus"
+    # Centred under the icon, its top just below it (below the top bar).
+    if ((mx + mw / 2 < ix + iw / 2 - 3 || mx + mw / 2 > ix + iw / 2 + 3 ||
+        my < iy + ih || my > iy + ih + 16)); then
+        e2e_fail "button $button: the menu is at $mx $my (${mw}x$mh), not at the icon ($ix $iy ${iw}x$ih)"
+    fi
+    if wl_screenshot "$e2e_tmp/late-menu-$button.png"; then
+        crop="$((mw - 4))x$((mh - 4))+$((mx + 2))+$((my + 2))"
+        diff="$(compare -metric AE "$e2e_tmp/late-before-$button.png[$crop]" "$e2e_tmp/late-menu-$button.png[$crop]" null: 2>&1)"
+        ((${diff%%.*} * 2 > (mw - 4) * (mh - 4))) ||
+            e2e_fail "button $button: the screenshot shows no menu at $mx $my (${diff} pixels changed)"
+    else
+        e2e_fail "no screenshot from the shell with the menu open"
+    fi
+    if [ "$button" = 1 ]; then
+        xdotool key Escape
+        _desktop_poll 5 eval '[ -z "$(tb_popups "$tb_pid")" ]' || e2e_fail "the menu stayed open after Escape"
+    fi
+done
+# The last menu's Exit, chosen with the X pointer: its bottom item.
+xdotool mousemove "$((mx + mw / 2))" "$((my + mh - 8))" click 1
+tb_wait_exit 10 "Exit from the late icon's menu"
 
 e2e_finish
