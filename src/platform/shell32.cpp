@@ -61,11 +61,12 @@ using IconKey = std::pair<HWND, std::uint32_t>;
 
 // Where a click on an icon docked in an XEmbed tray was, when the pointer
 // does not tell: the middle of the icon's lower edge. A tray that shows the
-// icon through a proxy of its own (GNOME Shell's, under Wayland) hands the
-// click on as made-up button events while the X pointer stays wherever it
-// last crossed an X window, and those events carry no place on the screen
-// either (their root coordinates are the icon's own). The icon's window
-// stands where the proxy shows it, so its rectangle is the place. Nothing
+// icon through a proxy of its own under Wayland (GNOME Shell's, KDE's
+// xembedsniproxy) hands the click on as made-up button events while the X
+// pointer stays wherever it last crossed an X window, and GNOME's events
+// carry no place on the screen either (their root coordinates are the
+// icon's own). The icon's window stands where the proxy shows it, so its
+// rectangle is the place. Nothing
 // when the pointer is on the icon (a tray's real click) or the icon has no
 // rectangle (a StatusNotifierItem, whose host passes the place).
 std::optional<QPoint> dockedIconClickPlace(const QSystemTrayIcon& icon) {
