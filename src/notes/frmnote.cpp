@@ -101,6 +101,8 @@ frmNote::frmNote(NoteHost& host) : platform::Form(Qt::Tool | Qt::FramelessWindow
     // size back as if the note had been resized.
     platform::desktop::keepOutOfTaskbar(this);
     platform::desktop::keepOnEveryWorkspace(this);
+    // Notes stay on the desktop whichever program is active.
+    platform::desktop::keepShownWhenInactive(this);
 
     // A note that ends without an orderly shutdown keeps what was typed.
     autosave_ = new QTimer(this);

@@ -21,4 +21,10 @@ void keepOutOfTaskbar(QWidget* window);
 // after.
 void keepOnEveryWorkspace(QWidget* window);
 
+// Keeps a tool window shown while another program is active. Some window
+// managers (KWin) hide an application's tool windows then, unless the window
+// stands alone rather than in a group with the application's other windows.
+// Call before it is shown; it holds for every showing after.
+void keepShownWhenInactive(QWidget* window);
+
 } // namespace tb::platform::desktop

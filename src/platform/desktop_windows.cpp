@@ -40,4 +40,9 @@ void keepOnEveryWorkspace(QWidget* window) {
     window->winId();
 }
 
+void keepShownWhenInactive(QWidget* window) {
+    // Windows shows a tool window whichever program is active.
+    window->winId();
+}
+
 } // namespace tb::platform::desktop

@@ -7,6 +7,7 @@
 #include <vector>
 
 #ifdef TB_HAVE_XCB
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <xcb/xcb.h>
@@ -54,6 +55,37 @@ namespace {
 // dynamic properties of the widget.
 constexpr const char* kSkipTaskbar = "tbSkipTaskbar";
 constexpr const char* kSticky = "tbSticky";
+constexpr const char* kOwnGroup = "tbOwnGroup";
+
+// WM_HINTS (ICCCM 4.1.2.4): nine 32-bit fields, the window group last.
+constexpr uint32_t kHintsFields = 9;
+constexpr uint32_t kWindowGroupField = 8;
+constexpr uint32_t kWindowGroupHint = 1u << 6;
+
+// Makes the window the leader of a group of its own. Qt puts every window
+// in the application's group and makes a tool window transient for that
+// group; KWin then hides it whenever a window outside the group is active
+// (its "hide utility windows for inactive applications"), but never a
+// window whose group has no other member. Only the group changes: the
+// window stays a tool window, stacked and placed as before. Qt writes
+// WM_HINTS when it makes the native window and later only changes other
+// fields, keeping the group.
+void writeOwnGroup(xcb_connection_t* c, xcb_window_t id) {
+    xcb_get_property_reply_t* r = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, kHintsFields),
+        nullptr);
+    uint32_t hints[kHintsFields] = {};
+    if (r) {
+        const int have = r->format == 32 ? xcb_get_property_value_length(r) / 4 : 0;
+        memcpy(hints, xcb_get_property_value(r),
+               sizeof(uint32_t) * static_cast<size_t>(std::min<int>(have, kHintsFields)));
+        free(r);
+    }
+    hints[0] |= kWindowGroupHint;
+    hints[kWindowGroupField] = id;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32,
+                        kHintsFields, hints);
+}
 
 void writeStates(QWidget* window) {
     xcb_connection_t* c = connection();
@@ -79,6 +111,7 @@ void writeStates(QWidget* window) {
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, netWmDesktop, XCB_ATOM_CARDINAL, 32,
                             1, &all);
     }
+    if (window->property(kOwnGroup).toBool()) writeOwnGroup(c, id);
     xcb_flush(c);
 }
 
@@ -118,6 +151,10 @@ void keepOnEveryWorkspace(QWidget* window) {
     askBeforeEveryMap(window, kSticky);
 }
 
+void keepShownWhenInactive(QWidget* window) {
+    askBeforeEveryMap(window, kOwnGroup);
+}
+
 #else
 
 std::optional<unsigned> mouseButtons() {
@@ -125,6 +162,7 @@ std::optional<unsigned> mouseButtons() {
 }
 void keepOutOfTaskbar(QWidget*) {}
 void keepOnEveryWorkspace(QWidget*) {}
+void keepShownWhenInactive(QWidget*) {}
 
 #endif
 

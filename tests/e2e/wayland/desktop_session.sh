@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The program in a headless GNOME Shell or KDE Plasma session on Wayland,
 # through XWayland (see session.sh):
-# - the notes open at their saved places;
+# - the notes open at their saved places, and stay on the screen while
+#   another program is active;
 # - the icon registers as a StatusNotifierItem and exports the tray menu;
 # - the host's left click, Activate(x, y), opens the menu at (x, y) (the X
 #   pointer is far away first), as the compositor's screenshot shows;
@@ -39,6 +40,41 @@ tb_notes_when_steady 2 20 || e2e_abort "expected two note windows: $tb_notes"
 e2e_note "notes at their places"
 tb_check_windows "$tb_notes" "moved 300 200 200 200
 still 800 200 200 200"
+
+# -- Another program active: the notes stay on the screen (KWin hides the
+# tool windows of an inactive program unless each stands alone).
+e2e_note "the notes stay shown while another program is active"
+xmessage -geometry +500+520 "another program" 2>"$e2e_tmp/xmessage.log" &
+other=$!
+other_window=
+_desktop_poll 10 eval 'other_window="$(xdotool search --limit 1 --onlyvisible --class "^Xmessage$" 2>/dev/null)" && [ -n "$other_window" ]' ||
+    e2e_abort "the other program showed no window"
+xdotool windowactivate --sync "$other_window" >/dev/null 2>&1
+_desktop_poll 5 eval '[ "$(xdotool getactivewindow 2>/dev/null)" = "$other_window" ]' ||
+    e2e_abort "the other program's window could not be made active"
+# KWin looks again at its tool windows 200 ms after the active one changes.
+sleep 1
+tb_notes_when_steady 2 5 || e2e_fail "a note left the screen while another program is active: $tb_notes"
+for wid in $(cut -d' ' -f1 <<<"$tb_notes"); do
+    ! xprop -id "$wid" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN ||
+        e2e_fail "note window $wid is hidden while another program is active"
+done
+# And the compositor draws them: the note's pale yellow (255, 255, 192)
+# near a corner of each, where the wallpaper has none.
+if wl_screenshot "$e2e_tmp/other-active.png"; then
+    for place in "310 390" "810 390"; do
+        read -r px py <<<"$place"
+        colour="$(convert "$e2e_tmp/other-active.png" -format "%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]" \
+            -crop "1x1+$px+$py" info:)"
+        read -r red green blue <<<"$colour"
+        ((red >= 245 && green >= 245 && blue >= 170 && blue <= 215)) ||
+            e2e_fail "no note on the screen at $px $py while another program is active (colour $colour)"
+    done
+else
+    e2e_fail "no screenshot from the $wl_kind shell with another program active"
+fi
+kill "$other" 2>/dev/null
+wait "$other" 2>/dev/null
 
 # -- The icon and its exported menu.
 xfce_find_tray_menu
