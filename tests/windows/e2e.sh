@@ -10,7 +10,9 @@
 #     byte for byte at the end of the session (wineboot --end-session --shutdown);
 #   - the tray menu adds a note, and its Exit ends the program with status 0;
 #   - the installer, silently; the installed program keeps its notes in
-#     %LOCALAPPDATA%\Tackbloom\Notes; the uninstaller keeps them.
+#     %LOCALAPPDATA%\Tackbloom\Notes; an install over the running copy and
+#     the uninstaller have it save its notes and end first; the uninstaller
+#     keeps the notes.
 #
 #   tests/windows/e2e.sh BUILD_DIR      (scripts/windows.sh e2e runs it)
 set -uo pipefail
@@ -288,14 +290,35 @@ check "the installed copy keeps its notes in %LOCALAPPDATA%\\Tackbloom\\Notes" \
   within 30 test -s "$local_app_data/Tackbloom/Notes/Hello.txt"
 check "... and none beside itself" test ! -e "$programs/Notes" || ls -laR "$programs/Notes"
 within 15 window_count_is 1
-end_session
-check "the installed copy ends with the session" ended 20
+# Installed again over the running copy: the installer has it save its
+# notes and end before it replaces its files.
+installed=$(timeout 60 wine "$(winepath -w "$setup")" /S >>"$work/program.log" 2>&1; echo $?)
+check "an install over the running copy succeeds" test "$installed" = 0
+check "... having ended that copy first" ended 5
+check "... which ended with status 0" test "${status:-1}" = 0
+check "... and the program is in place" test -f "$programs/tackbloom.exe"
+# Uninstalled while the program runs, with a note added and another
+# rewritten through its file: they are saved, and the program ends first.
+start "$programs"
+check "the installed copy starts again" within 30 window_count_is 1
+(cd "$programs" && timeout 30 wine ./tackbloom.exe --add "added before the uninstall" >/dev/null 2>&1)
+check "a note added to the installed copy" within 15 window_count_is 2
+record '4500,4500,3000,3000,"rewritten before the uninstall",10,-2147483640,#FALSE#,3000' >"$work/hello.new"
+cp "$work/hello.new" "$local_app_data/Tackbloom/Notes/Hello.txt.tmp" &&
+  mv "$local_app_data/Tackbloom/Notes/Hello.txt.tmp" "$local_app_data/Tackbloom/Notes/Hello.txt"
+check "the note rewritten outside moves to its new place" within 15 eval \
+  'note_windows | grep -qx "300 300 200 200"'
 wine "$(winepath -w "$programs/uninstall.exe")" /S >>"$work/program.log" 2>&1
+check "the uninstaller ends the running program" ended 30
+check "... with status 0" test "${status:-1}" = 0
 check "the uninstaller removes the program" within 30 test ! -e "$programs/tackbloom.exe"
 check "... every file of it" within 10 test ! -e "$programs" || ls -la "$programs"
 check "... the Startup shortcut" test ! -e "$startup/Shortcut to Tackbloom.lnk"
 check "... and its Uninstall entry" eval "! wine reg query '$key' >/dev/null 2>&1"
-check "the notes stay" test -s "$local_app_data/Tackbloom/Notes/Hello.txt"
+check "the notes stay" test -d "$local_app_data/Tackbloom/Notes"
+check "... the one rewritten outside as it was written" \
+  same_bytes "$local_app_data/Tackbloom/Notes/Hello.txt" "$work/hello.new"
+check "... and the added one saved" grep -lq "added before the uninstall" "$local_app_data"/Tackbloom/Notes/*.txt
 
 echo "$((checks - failures)) of $checks checks passed$( ((skipped)) && echo ", $skipped skipped")"
 if ((failures)); then
