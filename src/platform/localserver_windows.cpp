@@ -88,8 +88,7 @@ QString localServerOwnerProblem(qintptr descriptor) {
             .arg(pid)
             .arg(lastError());
     std::vector<char> ours = tokenUser(::GetCurrentProcess());
-    if (ours.empty())
-        return QStringLiteral("this user cannot be found out: %1").arg(lastError());
+    if (ours.empty()) return QStringLiteral("this user cannot be found out: %1").arg(lastError());
     if (!::EqualSid(sidOf(theirs), sidOf(ours)))
         return QStringLiteral("process %1 runs as %2, not as this user (%3)")
             .arg(pid)

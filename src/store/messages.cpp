@@ -177,10 +177,9 @@ SendResult sendMessage(const QString& socketPath, const InstanceMessage& message
         QLocalSocket socket;
         socket.connectToServer(socketPath);
         if (socket.waitForConnected(kLookMs)) {
-            // Not even the greeting is read from a stranger: it would learn
-            // nothing, and is told nothing.
-            const QString stranger =
-                platform::localServerOwnerProblem(socket.socketDescriptor());
+            // Checked before the greeting is even read: a stranger is told
+            // nothing, not even that this copy is here to send.
+            const QString stranger = platform::localServerOwnerProblem(socket.socketDescriptor());
             if (!stranger.isEmpty())
                 return {SendResult::NotOurs,
                         QStringLiteral("what answers at %1 is not this user's own copy, so "

@@ -57,8 +57,8 @@ class TestLocalServer : public QObject {
             return true;
         });
         auto sent = std::async(std::launch::async, [&] {
-            return tb::store::sendMessage(name, {InstanceMessage::Add, "Buy milk"},
-                                          [] { return true; }, 5s);
+            return tb::store::sendMessage(
+                name, {InstanceMessage::Add, "Buy milk"}, [] { return true; }, 5s);
         });
         QDeadlineTimer limit(15s);
         while (sent.wait_for(5ms) != std::future_status::ready && !limit.hasExpired())

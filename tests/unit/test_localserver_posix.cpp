@@ -65,8 +65,7 @@ class TestLocalServerPosix : public QObject {
 
   private slots:
     void strangersCopyIsToldNothing() {
-        if (::geteuid() != 0)
-            QSKIP("skipped: running a server as another user needs root");
+        if (::geteuid() != 0) QSKIP("skipped: running a server as another user needs root");
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         QVERIFY(QFile::setPermissions(folder.path(), QFile::Permissions(0x7777)));
