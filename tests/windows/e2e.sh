@@ -278,7 +278,7 @@ tray_choose() {
   park_pointer
 }
 # Moving the icon's window does not always win against the tray's own
-# configure events (one run in six or so, three clicks apart): a run where
+# configure events (one run in seven here, three clicks apart): a run where
 # no menu pops up says so and skips the menu's checks, which stay failures
 # once the menu is there.
 if [ -n "$icon" ]; then
