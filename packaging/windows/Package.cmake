@@ -4,7 +4,8 @@
 #   cmake --build build-windows --target windows_installer   (tackbloom-VERSION-setup.exe, NSIS)
 #
 # Both hold the same files, laid out in build-windows/Tackbloom first: the
-# program, the Qt DLLs and plugins it loads, and the MinGW runtime.
+# program, the Qt DLLs and plugins it loads, the MinGW runtime, and the
+# licences of all of them.
 
 include(${CMAKE_SOURCE_DIR}/tests/windows/runtime.cmake)
 
@@ -25,6 +26,34 @@ foreach(dll IN LISTS TB_MINGW_DLLS)
   list(APPEND tb_files "${dll}|${name}")
 endforeach()
 list(APPEND tb_files "${CMAKE_SOURCE_DIR}/LICENSE|LICENSE.txt")
+
+# The licences of what is shipped with the program, in licences/: Qt (LGPL 3,
+# or GPL 2 or 3), and the MinGW-w64 runtime: the GCC support library and the
+# C++ library (GPL 3 with the GCC Runtime Library Exception) and winpthreads
+# (MIT and BSD). Taken from the Debian packages the build uses: the kit is
+# built from Debian's qt6-base source, whose copyright file lists every
+# notice; the licences it names are in common-licenses.
+set(tb_licences
+  "libqt6core6/copyright|Qt.txt"
+  "gcc-mingw-w64-base/copyright|MinGW-w64-GCC-runtime.txt"
+  "mingw-w64-common/copyright|MinGW-w64-runtime-and-winpthreads.txt")
+foreach(entry IN LISTS tb_licences)
+  string(REPLACE "|" ";" parts "${entry}")
+  list(GET parts 0 source)
+  list(GET parts 1 name)
+  if(NOT EXISTS /usr/share/doc/${source})
+    message(FATAL_ERROR "/usr/share/doc/${source} is missing: its package carries the licence "
+                        "the program folder must hold")
+  endif()
+  list(APPEND tb_files "/usr/share/doc/${source}|licences/${name}")
+endforeach()
+foreach(licence LGPL-3 GPL-3 GPL-2)
+  if(NOT EXISTS /usr/share/common-licenses/${licence})
+    message(FATAL_ERROR "/usr/share/common-licenses/${licence} is missing (base-files)")
+  endif()
+  list(APPEND tb_files "/usr/share/common-licenses/${licence}|licences/${licence}.txt")
+endforeach()
+list(APPEND tb_files "${CMAKE_CURRENT_LIST_DIR}/licences-README.txt|licences/README.txt")
 
 # The copy commands, and the installer's lists of files to put in place and
 # to remove one by one (never the whole folder: the user may have put

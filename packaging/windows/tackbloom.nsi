@@ -6,6 +6,10 @@
 ;   tackbloom-VERSION-setup.exe        asks where, and whether to start at logon
 ;   tackbloom-VERSION-setup.exe /S     installs silently, starting at logon
 ;   uninstall.exe [/S]                 removes the program, keeps the notes
+;
+; Both first ask a running copy to save its notes and end (tackbloom.exe
+; --exit); if it does not, they stop there, with a message, or with exit
+; status 2 when silent, rather than replace or remove files in use.
 
 Unicode true
 Target amd64-unicode
@@ -29,6 +33,36 @@ Page instfiles
 UninstPage uninstConfirm
 UninstPage instfiles
 
+; Runs the installed program's --exit, which returns once a running copy
+; has saved every note and ended (at once when none runs), then waits until
+; the program file is no longer in use. Otherwise says so and aborts.
+!macro EndRunningCopy
+  IfFileExists "$INSTDIR\tackbloom.exe" 0 ended
+  ClearErrors
+  ExecWait '"$INSTDIR\tackbloom.exe" --exit' $0
+  IfErrors not_ended
+  StrCmp $0 0 0 not_ended
+  ; The copy answers once its notes are saved; its process may take a
+  ; moment more to end and let go of its files.
+  StrCpy $1 0
+  in_use:
+    ClearErrors
+    FileOpen $2 "$INSTDIR\tackbloom.exe" a
+    IfErrors 0 free
+    IntOp $1 $1 + 1
+    IntCmp $1 40 not_ended
+    Sleep 250
+    Goto in_use
+  free:
+  FileClose $2
+  Goto ended
+  not_ended:
+  MessageBox MB_OK|MB_ICONSTOP "Tackbloom is running and did not close, so its notes may not be saved yet.$\r$\n$\r$\nChoose Exit in its tray menu, then try again." /SD IDOK
+  SetErrorLevel 2
+  Abort
+  ended:
+!macroend
+
 Function .onInit
   ; The user's own Start menu, Startup folder and application data.
   SetShellVarContext current
@@ -40,6 +74,9 @@ FunctionEnd
 
 Section "Tackbloom" SecProgram
   SectionIn RO
+  ; A copy of the program running from here: its files are about to be
+  ; replaced.
+  !insertmacro EndRunningCopy
   SetOutPath "$INSTDIR"
   !include "${NSH}\install-files.nsh"
   ; The mark that makes this copy keep its notes in
@@ -73,6 +110,7 @@ Section "Start Tackbloom when I log on" SecStartup
 SectionEnd
 
 Section "Uninstall"
+  !insertmacro EndRunningCopy
   ; The program's own files, one by one: whatever else is in the folder
   ; stays, and so does the folder then. The notes are elsewhere
   ; (%LOCALAPPDATA%\Tackbloom) and are left alone.

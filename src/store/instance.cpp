@@ -7,6 +7,7 @@
 #include <QLockFile>
 #include <memory>
 
+#include "platform/localserver.h"
 #include "platform/privatedir.h"
 
 namespace tb::store {
@@ -65,9 +66,9 @@ InstanceFiles instanceFilesFor(const QString& notesFolder) {
             QStringLiteral("; running without a lock: another copy may start on the same notes");
         return files;
     }
-    const QString stem = folder.path + u'/' + notesFolderKey(notesFolder).left(kNameLength);
-    files.lock = stem + QStringLiteral(".lock");
-    files.socket = stem + QStringLiteral(".sock");
+    const QString name = notesFolderKey(notesFolder).left(kNameLength);
+    files.lock = folder.path + u'/' + name + QStringLiteral(".lock");
+    files.socket = platform::localServerName(folder.path, name);
     return files;
 }
 

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/localserver.h"
+
 namespace tb::store {
 
 namespace {
@@ -175,6 +177,14 @@ SendResult sendMessage(const QString& socketPath, const InstanceMessage& message
         QLocalSocket socket;
         socket.connectToServer(socketPath);
         if (socket.waitForConnected(kLookMs)) {
+            // Checked before the greeting is even read: a stranger is told
+            // nothing, not even that this copy is here to send.
+            const QString stranger = platform::localServerOwnerProblem(socket.socketDescriptor());
+            if (!stranger.isEmpty())
+                return {SendResult::NotOurs,
+                        QStringLiteral("what answers at %1 is not this user's own copy, so "
+                                       "nothing was sent: %2")
+                            .arg(socketPath, stranger)};
             QByteArray heard;
             // Reads until `heard` holds `count` bytes, waiting while the
             // running copy runs (it may still be opening its notes).

@@ -1,9 +1,11 @@
 // A second start of the program talks to the copy that runs on the same
 // notes: it asks it to bring its notes forward, to add a note, or for one
 // of the tray's commands on all notes (roll up or down, show or hide, exit).
-// Only the
-// same user can reach the socket, and a message can do nothing else: any
-// other bytes, too many of them, or a peer that says nothing are dropped.
+// Only the same user can reach the socket, and the sender, before it sends
+// anything, makes sure that what answers runs as that user too (on Windows
+// another user may have made a pipe of that name first). A message can do
+// nothing else: any other bytes, too many of them, or a peer that says
+// nothing are dropped.
 //
 // The running copy greets each connection as it gets to it, and only then
 // does the sender send: a message the running copy never read is never
@@ -75,6 +77,7 @@ struct SendResult {
         Delivered,  // the running copy answered: it has the message
         TooLong,    // refused before anything was sent
         HolderGone, // the copy holding the folder's lock ended first
+        NotOurs,    // what answers is another user's: nothing was sent
         NotDelivered,
     } outcome = NotDelivered;
     QString error; // what went wrong, for the user

@@ -2,6 +2,8 @@
 # End to end under Wine, on the tests' virtual desktop (Xvfb, openbox, tint2:
 # Wine docks its tray icons in tint2's XEmbed tray), with the Windows build's
 # portable zip and installer, in one Wine prefix:
+#   - the zip and the installed folder hold the licences of Qt and of the
+#     MinGW-w64 runtime;
 #   - the first run from the unpacked zip: Hello.txt byte for byte as on
 #     Linux, its note centred, the Startup shortcut read back through
 #     IShellLinkW (readshortcut.exe);
@@ -10,7 +12,9 @@
 #     byte for byte at the end of the session (wineboot --end-session --shutdown);
 #   - the tray menu adds a note, and its Exit ends the program with status 0;
 #   - the installer, silently; the installed program keeps its notes in
-#     %LOCALAPPDATA%\Tackbloom\Notes; the uninstaller keeps them.
+#     %LOCALAPPDATA%\Tackbloom\Notes; an install over the running copy and
+#     the uninstaller have it save its notes and end first; the uninstaller
+#     keeps the notes.
 #
 #   tests/windows/e2e.sh BUILD_DIR      (scripts/windows.sh e2e runs it)
 set -uo pipefail
@@ -64,6 +68,14 @@ within() {
 }
 same_bytes() { cmp -s "$1" "$2"; }
 
+# The licences of Qt and of the MinGW-w64 runtime beside the program.
+licences_in() {
+  grep -q "GNU LESSER GENERAL PUBLIC LICENSE" "$1/licences/LGPL-3.txt" &&
+    grep -q "Upstream-Name: qtbase" "$1/licences/Qt.txt" &&
+    grep -q "GCC RUNTIME LIBRARY EXCEPTION" "$1/licences/MinGW-w64-GCC-runtime.txt" &&
+    grep -q "winpthreads" "$1/licences/MinGW-w64-runtime-and-winpthreads.txt"
+}
+
 # A program folder unpacked from the zip.
 unpack() {
   mkdir -p "$work/$1"
@@ -116,6 +128,21 @@ tray_icon_middle() {
   done
   return 1
 }
+# Wine 8 docks the icon as an X window of explorer.exe inside the tray, and
+# in about half the runs keeps the wrong place for it: the screen's top left
+# corner, taken from a configure event it reads after the tray has already
+# moved the window in (its trace shows the window at -8,-764 in the tray's
+# slot at 8,764). Clicks on the icon then fall outside where Wine thinks the
+# icon is and are dropped: the icon's window gets no mouse message at all.
+# Moving the window in its slot and back gives Wine the real place again.
+tray_icon_replace() {
+  local w
+  for w in $(xdotool search --class explorer.exe 2>/dev/null); do
+    xwininfo -id "$w" 2>/dev/null | awk '/Absolute upper-left Y/ {y = $NF} /^ *Width:/ {w = $NF}
+      END { exit !(y >= 760 && w <= 48) }' || continue
+    xdotool windowmove "$w" 1 0 && xdotool windowmove "$w" 0 0
+  done
+}
 # Logoff: every program is asked to end. --shutdown: without it wineboot goes
 # on to start the Startup folder's programs again, as at a logon.
 end_session() { wineboot --end-session --shutdown >/dev/null 2>&1; }
@@ -130,6 +157,7 @@ wineserver -p 2>/dev/null || true
 echo "== first run"
 rm -f "$startup/Shortcut to Tackbloom.lnk"
 app="$(unpack "first run")"
+check "the zip holds the licences" licences_in "$app"
 start "$app"
 check "Hello.txt written" within 30 test -s "$app/Notes/Hello.txt"
 record '6000,9600,2550,3435,"Enjoy your Tackbloom from Larkspur Softworks (www.larkspursoft.example).'$'\r\n\r\n''You will see a small icon in your system tray, which you can click on to add notes and control them as a group.'$'\r\n\r\n''Individual notes can be controlled by the '"'?'"' menu.  Please visit our web site occasionally for updates ... thanks!"' >"$work/hello.expected"
@@ -227,10 +255,11 @@ tray_choose() {
   before="$(popups)"
   # New windows as tall as a menu: the icon's tooltip is a new window too.
   new_menus() { popups | grep -vxF "$before" | awk '$5 >= 60'; }
-  # A click while the program still opens its notes can go unanswered
-  # (seen under Wine): a user clicks again, seconds apart, never a
-  # double-click.
-  for _ in 1 2 3; do
+  # Clicked again, seconds apart (never a double-click), should Wine still
+  # have dropped the click.
+  local clicks
+  for clicks in 1 2 3; do
+    tray_icon_replace
     # shellcheck disable=SC2086 # "X Y"
     xdotool mousemove $icon click 1
     within 4 eval '[ -n "$(new_menus)" ]' && break
@@ -241,25 +270,25 @@ tray_choose() {
     return 1
   fi
   popup="$(new_menus | head -1 | cut -d' ' -f2-)"
-  echo "        menu at $popup"
+  echo "        menu at $popup (clicks: $clicks)"
   read -r x y w h <<<"$popup"
   if [ "$1" = bottom ]; then y=$((y + h - 14)); else y=$((y + $1)); fi
   xdotool mousemove $((x + w / 3)) "$y" click 1
   sleep 0.5
   park_pointer
 }
-# Under Wine 8 the menu sometimes does not pop up at all, however often the
-# icon is clicked, while the same build pops it up in the next run: such a
-# run says so and skips the menu's checks, which stay failures once the menu
-# is there.
+# Moving the icon's window does not always win against the tray's own
+# configure events (one run in seven here, three clicks apart): a run where
+# no menu pops up says so and skips the menu's checks, which stay failures
+# once the menu is there.
 if [ -n "$icon" ]; then
   # Add Note is the third item, Exit the last.
   if ! tray_choose 57; then
-    skip "the tray menu (Wine popped up no menu)"
+    skip "the tray menu (Wine dropped the clicks on its icon)"
   else
     check "the tray menu adds a note" within 10 window_count_is 7
     if ! tray_choose bottom; then
-      skip "the tray menu's Exit (Wine popped up no menu the second time)"
+      skip "the tray menu's Exit (Wine dropped the clicks on its icon)"
     else
       check "the tray menu's Exit ends the program" ended 20
       check "... with status 0" test "${status:-1}" = 0
@@ -278,6 +307,7 @@ wine "$(winepath -w "$setup")" /S >>"$work/program.log" 2>&1
 check "the installer puts the program in %LOCALAPPDATA%\\Programs\\Tackbloom" \
   within 30 test -f "$programs/tackbloom.exe"
 check "... with its platform plugin" test -f "$programs/platforms/qwindows.dll"
+check "... and the licences" licences_in "$programs"
 check "... marked as installed" test -f "$programs/tackbloom-installed.txt"
 check "... and its uninstaller" within 10 test -f "$programs/uninstall.exe"
 check "the Startup shortcut made by the installer" within 10 test -f "$startup/Shortcut to Tackbloom.lnk"
@@ -288,14 +318,35 @@ check "the installed copy keeps its notes in %LOCALAPPDATA%\\Tackbloom\\Notes" \
   within 30 test -s "$local_app_data/Tackbloom/Notes/Hello.txt"
 check "... and none beside itself" test ! -e "$programs/Notes" || ls -laR "$programs/Notes"
 within 15 window_count_is 1
-end_session
-check "the installed copy ends with the session" ended 20
+# Installed again over the running copy: the installer has it save its
+# notes and end before it replaces its files.
+installed=$(timeout 60 wine "$(winepath -w "$setup")" /S >>"$work/program.log" 2>&1; echo $?)
+check "an install over the running copy succeeds" test "$installed" = 0
+check "... having ended that copy first" ended 5
+check "... which ended with status 0" test "${status:-1}" = 0
+check "... and the program is in place" test -f "$programs/tackbloom.exe"
+# Uninstalled while the program runs, with a note added and another
+# rewritten through its file: they are saved, and the program ends first.
+start "$programs"
+check "the installed copy starts again" within 30 window_count_is 1
+(cd "$programs" && timeout 30 wine ./tackbloom.exe --add "added before the uninstall" >/dev/null 2>&1)
+check "a note added to the installed copy" within 15 window_count_is 2
+record '4500,4500,3000,3000,"rewritten before the uninstall",10,-2147483640,#FALSE#,3000' >"$work/hello.new"
+cp "$work/hello.new" "$local_app_data/Tackbloom/Notes/Hello.txt.tmp" &&
+  mv "$local_app_data/Tackbloom/Notes/Hello.txt.tmp" "$local_app_data/Tackbloom/Notes/Hello.txt"
+check "the note rewritten outside moves to its new place" within 15 eval \
+  'note_windows | grep -qx "300 300 200 200"'
 wine "$(winepath -w "$programs/uninstall.exe")" /S >>"$work/program.log" 2>&1
+check "the uninstaller ends the running program" ended 30
+check "... with status 0" test "${status:-1}" = 0
 check "the uninstaller removes the program" within 30 test ! -e "$programs/tackbloom.exe"
 check "... every file of it" within 10 test ! -e "$programs" || ls -la "$programs"
 check "... the Startup shortcut" test ! -e "$startup/Shortcut to Tackbloom.lnk"
 check "... and its Uninstall entry" eval "! wine reg query '$key' >/dev/null 2>&1"
-check "the notes stay" test -s "$local_app_data/Tackbloom/Notes/Hello.txt"
+check "the notes stay" test -d "$local_app_data/Tackbloom/Notes"
+check "... the one rewritten outside as it was written" \
+  same_bytes "$local_app_data/Tackbloom/Notes/Hello.txt" "$work/hello.new"
+check "... and the added one saved" grep -lq "added before the uninstall" "$local_app_data"/Tackbloom/Notes/*.txt
 
 echo "$((checks - failures)) of $checks checks passed$( ((skipped)) && echo ", $skipped skipped")"
 if ((failures)); then
