@@ -498,6 +498,15 @@ void frmNote::OnMouseDown(int button, double, double) {
     noteChanged();
 }
 
+void frmNote::OnMovedByDesktop() {
+    // Put there by the user through the desktop: its own place now, as
+    // after a drag of its own.
+    noteTop = roundToInt32(Top());
+    noteLeft = roundToInt32(Left());
+    shownAt_.reset();
+    noteChanged();
+}
+
 void frmNote::OnMouseMove() {
     Label1->SetForeColor(kBlue);
 }

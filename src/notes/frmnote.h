@@ -97,6 +97,7 @@ class frmNote : public platform::Form {
     void OnMouseDown(int button, double x, double y) override;
     void OnMouseMove() override;
     void OnShown() override;
+    void OnMovedByDesktop() override;
     // A note has no close: the window manager's (Alt+F4) would hide it with
     // no way to bring it back.
     void closeEvent(QCloseEvent* e) override;

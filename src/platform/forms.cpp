@@ -1,9 +1,12 @@
 #include "platform/forms.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
 #include <QTimer>
@@ -19,6 +22,10 @@
 namespace tb::platform {
 
 namespace {
+
+// Where the window system reports the windows and what is made of it
+// (QT_LOGGING_RULES="tackbloom.moves.debug=true").
+Q_LOGGING_CATEGORY(lcMoves, "tackbloom.moves", QtWarningMsg)
 
 int g_loadedForms = 0;
 int g_ending = 0;
@@ -48,15 +55,22 @@ void syncNativeGeometry(QWidget* window) {
         native->setPosition(window->pos());
 }
 
-double TwipGeometry::read(const Axis& a, int px, double tpp) const {
-    if (a.px == px) return a.twips;
+bool TwipGeometry::given(const Axis& a, int px) const {
+    if (a.px == px) return true;
     // At a fractional scale (1.75, say) the window system places and sizes
     // windows in whole device pixels, and a window comes back a pixel off
     // what was asked: that is still the place and size asked for, or every
     // start would shrink the notes.
     const qreal ratio = w_->devicePixelRatioF();
-    if (ratio != std::floor(ratio) && std::abs(a.px - px) <= 1) return a.twips;
-    return px * tpp;
+    return a.px != INT_MIN && ratio != std::floor(ratio) && std::abs(a.px - px) <= 1;
+}
+
+double TwipGeometry::read(const Axis& a, int px, double tpp) const {
+    return given(a, px) ? a.twips : px * tpp;
+}
+
+bool TwipGeometry::atPlaceGiven() const {
+    return given(left_, w_->x()) && given(top_, w_->y());
 }
 
 double TwipGeometry::Left() const {
@@ -97,6 +111,23 @@ void TwipGeometry::Apply(std::optional<double> left, std::optional<double> top,
 Form::Form(Qt::WindowFlags flags) : QWidget(nullptr, flags), geom_(this) {
     trackMousePresses();
     setMouseTracking(true);
+    // The window manager may move a window when the screens change (to keep
+    // it on one): not the user's doing. The window system reports the change
+    // to the screens before the moves the window manager makes for it; until
+    // the window is exposed again or the user is at it, what it reports is
+    // the window manager's.
+    auto unsettle = [this] { settled_ = false; };
+    auto watch = [this, unsettle](QScreen* s) {
+        connect(s, &QScreen::geometryChanged, this, unsettle);
+        connect(s, &QScreen::availableGeometryChanged, this, unsettle);
+    };
+    for (QScreen* s : QGuiApplication::screens())
+        watch(s);
+    connect(qApp, &QGuiApplication::screenAdded, this, [watch, unsettle](QScreen* s) {
+        watch(s);
+        unsettle();
+    });
+    connect(qApp, &QGuiApplication::screenRemoved, this, unsettle);
 }
 
 int buttonCode(Qt::MouseButton b) {
@@ -210,6 +241,7 @@ void Form::Move(double left, std::optional<double> top, std::optional<double> wi
 void Form::apply(std::optional<double> left, std::optional<double> top, std::optional<double> width,
                  std::optional<double> height) {
     const QSize before = size();
+    const QPoint posBefore = pos();
     const double widthBefore = Width(), heightBefore = Height();
     ++programmatic_;
     try {
@@ -219,6 +251,12 @@ void Form::apply(std::optional<double> left, std::optional<double> top, std::opt
         throw;
     }
     --programmatic_;
+    // The widget stands at its new place at once; the window system may
+    // still report the old one, from before it carried the move out.
+    if (isVisible() && pos() != posBefore) {
+        leftBehind_ = posBefore;
+        placed_ = pos();
+    }
     // A change smaller than a pixel is a change all the same: the handler
     // must see it, or the remembered size and the window would disagree.
     if (loaded_ && (size() != before || Width() != widthBefore || Height() != heightBefore))
@@ -241,6 +279,71 @@ void Form::resizeEvent(QResizeEvent* e) {
     // Sizes the program sets raise Resize in Move; this catches the ones
     // made by the user or the window manager.
     if (programmatic_ == 0 && loaded_ && shownOnce_ && size() != lastRaised_) raiseResize();
+}
+
+void Form::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    // Mapped (again): the window manager places it first.
+    settled_ = false;
+    if (!watchingExposure_ && windowHandle()) {
+        watchingExposure_ = true;
+        windowHandle()->installEventFilter(this);
+    }
+}
+
+void Form::settle() {
+    if (settled_ || !isVisible() || isMinimized() || !windowHandle() ||
+        !windowHandle()->isExposed())
+        return;
+    settled_ = true;
+    placed_ = pos();
+    qCDebug(lcMoves) << this << "shown by the desktop at" << placed_;
+}
+
+bool Form::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == windowHandle()) {
+        switch (e->type()) {
+        case QEvent::Expose:
+            // A window manager places a window before it lets it show: once
+            // exposed, every report of its place before this one is in, and
+            // a later move is someone's move. Hidden or minimised, it is
+            // placed again when it comes back.
+            if (windowHandle()->isExposed())
+                settle();
+            else
+                settled_ = false;
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::KeyPress:
+            // The user at the note after a screen change: the window
+            // manager's moves for that change are over by then.
+            settle();
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+bool Form::event(QEvent* e) {
+    if (e->type() == QEvent::WindowStateChange && isMinimized()) settled_ = false;
+    return QWidget::event(e);
+}
+
+void Form::moveEvent(QMoveEvent* e) {
+    QWidget::moveEvent(e);
+    qCDebug(lcMoves) << this << "at" << pos() << "settled" << settled_ << "own" << programmatic_
+                     << "left behind" << leftBehind_.value_or(QPoint(INT_MIN, INT_MIN));
+    if (programmatic_ != 0 || !loaded_ || !shownOnce_ || !isVisible()) return;
+    if (leftBehind_) {
+        if (pos() == *leftBehind_) return;
+        leftBehind_.reset();
+    }
+    if (!settled_ || isMinimized() || pos() == placed_ || geom_.atPlaceGiven()) return;
+    placed_ = pos();
+    geom_.forgetPlaceGiven();
+    OnMovedByDesktop();
 }
 
 void Form::raiseResize() {

@@ -28,6 +28,10 @@ class TwipGeometry {
     // Sets what is given. A negative width or height fails as a whole.
     void Apply(std::optional<double> left, std::optional<double> top, std::optional<double> width,
                std::optional<double> height);
+    // The widget stands where the program last put it.
+    bool atPlaceGiven() const;
+    // Moved from outside: the place reads as pixels until the next given.
+    void forgetPlaceGiven() { left_.px = top_.px = INT_MIN; }
 
   private:
     struct Axis {
@@ -35,6 +39,7 @@ class TwipGeometry {
         int px = INT_MIN;
     };
     double read(const Axis& a, int px, double tpp) const;
+    bool given(const Axis& a, int px) const;
     QWidget* w_;
     Axis left_, top_, width_, height_;
 };
@@ -121,7 +126,17 @@ class Form : public QWidget {
     // left, 2 right, 4 middle; positions in twips.
     virtual void OnMouseDown(int /*button*/, double /*x*/, double /*y*/) {}
     virtual void OnMouseMove() {}
+    // The user moved the shown window through the desktop: a drag, the
+    // window menu or keys of the window manager, or another program asking
+    // it. Not raised for the program's own moves, nor for where the window
+    // manager puts the window as it shows it, nor for moves that follow a
+    // change of the screens.
+    virtual void OnMovedByDesktop() {}
     void resizeEvent(QResizeEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
 
@@ -135,6 +150,16 @@ class Form : public QWidget {
     int programmatic_ = 0;
     QSize lastRaised_{-1, -1};
     WindowState state_ = WindowState::Normal;
+    // Whether the window's place is the desktop's to report: the window
+    // manager has shown the window (it was exposed since it was last
+    // mapped) and no screen change has moved it since. `placed_` is where it
+    // stood then or after the last move taken; `leftBehind_` where the
+    // program's last move took it from, as a late report may still say.
+    bool settled_ = false;
+    std::optional<QPoint> leftBehind_;
+    bool watchingExposure_ = false;
+    QPoint placed_;
+    void settle();
 };
 
 // A borderless multi-line text box. Line breaks are CR LF to the program.

@@ -6,6 +6,7 @@
 # - the icon registers as a StatusNotifierItem and exports the tray menu;
 # - the host's left click, Activate(x, y), opens the menu at (x, y) (the X
 #   pointer is far away first), as the compositor's screenshot shows;
+# - a note moved by the desktop is saved where it stands, while running;
 # - Add Note and Exit through the exported menu: status 0, every note
 #   saved, an untouched note byte for byte as it was;
 # - GNOME only: with the AppIndicator extension switched off there is no
@@ -40,6 +41,7 @@ tb_notes_when_steady 2 20 || e2e_abort "expected two note windows: $tb_notes"
 e2e_note "notes at their places"
 tb_check_windows "$tb_notes" "moved 300 200 200 200
 still 800 200 200 200"
+moved_id="$(awk '$2 == 300 && $3 == 200 { print $1 }' <<<"$tb_notes")"
 
 # -- Another program active: the notes stay on the screen (KWin hides the
 # tool windows of an inactive program unless each stands alone).
@@ -114,14 +116,23 @@ for place in "700 500" "150 120"; do
     _desktop_poll 5 eval '[ -z "$(tb_popups "$tb_pid")" ]' || e2e_fail "the menu stayed open after Escape"
 done
 
+# -- Moved by the desktop: saved while the program runs.
+e2e_note "a move made by the desktop"
+xdotool windowmove "$moved_id" 520 330
+tb_notes_when_steady 2 || e2e_fail "expected two note windows after the move"
+tb_check_windows "$tb_notes" "moved 520 330 200 200
+still 800 200 200 200"
+moved=$'4950,7800,3000,3000,"moved",10,0,#FALSE#,3000\r\n'
+_desktop_poll 10 eval 'printf "%s" "$moved" | cmp -s - "$notes/moved.txt"' ||
+    e2e_fail "the moved note was not saved while the program ran: $(tb_show "$notes/moved.txt")"
+
 # -- Add Note and Exit through the exported menu.
 e2e_note "Add Note and Exit through the exported menu"
 xfce_menu_click "$(xfce_menu_id "$layout" "_Add Note")"
 tb_notes_when_steady 3 || e2e_fail "Add Note: expected a third note window: $tb_notes"
 xfce_menu_click "$(xfce_menu_id "$layout" _Exit)"
 tb_wait_exit 10 "Exit from the exported menu"
-tb_check_bytes "the other untouched note after Exit" "$notes/moved.txt" \
-    $'3000,4500,3000,3000,"moved",10,0,#FALSE#,3000\r\n'
+tb_check_bytes "the moved note after Exit" "$notes/moved.txt" "$moved"
 tb_check_bytes "the untouched note after Exit" "$notes/still.txt" "$still"
 saved=("$notes"/*.txt)
 e2e_check_eq "notes saved at Exit (two and the added one)" 3 "${#saved[@]}"

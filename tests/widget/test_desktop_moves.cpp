@@ -1,0 +1,141 @@
+// A note the user moves through the desktop (the window manager's drag, its
+// window menu or keys, another program such as xdotool) once it is shown is
+// saved where it stands. Where the window manager puts a window before it
+// shows it, a late report of the place a move of the program's own left,
+// and the moves that follow a change of the screens are not the note's
+// place. A move "through the desktop" here is QWidget::move, which reaches
+// the note as the window system's report of a move it did not ask for.
+#include <QScreen>
+#include <QtTest>
+
+#include "app/frmmain.h"
+#include "notes/frmnote.h"
+
+#include "notefixture.h"
+
+using tb::frmNote;
+using tbtest::placedNote;
+using tbtest::record;
+using tbtest::rolledUpNote;
+using tbtest::settle;
+
+namespace tbtest {
+// A form that counts the moves it is told are the user's.
+struct KeptForm : tb::platform::Form {
+    int moves = 0;
+    void OnMovedByDesktop() override { ++moves; }
+};
+} // namespace tbtest
+
+class TestDesktopMoves : public QObject, public tbtest::NotesFolder<> {
+    Q_OBJECT
+
+  public:
+    TestDesktopMoves() : NotesFolder(Listing::Unlisted) {}
+
+  private slots:
+    void init() {
+        QVERIFY(openFolder());
+        tb::lastNoteLeft = tb::lastNoteTop = 0;
+    }
+    void cleanup() { closeFolder(); }
+
+    // Each row does `before` to the shown note standing at (100, 200) px
+    // (15 twips a pixel), then moves its window to `to` from outside the
+    // program, and says what the file holds at unload.
+    void moves_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QPoint>("to");
+        QTest::addColumn<QByteArray>("saved");
+        const QByteArray moved = record(3750, 4500, 2000, 3000, "mv", 10, 0, false, 3000);
+        const QPoint elsewhere(300, 250);
+        QTest::newRow("shown") << "nothing" << elsewhere << moved;
+        QTest::newRow("shown again, then moved") << "hide, show, expose" << elsewhere << moved;
+        QTest::newRow("shown again, not yet exposed: the window manager placing it")
+            << "hide, show" << elsewhere << placedNote("mv");
+        QTest::newRow("after the program's move, a move of the user's")
+            << "program move" << elsewhere << moved;
+        QTest::newRow("screens changed: the window manager's move")
+            << "screen change" << elsewhere << placedNote("mv");
+        QTest::newRow("screens changed, then the user at the note")
+            << "screen change, key" << elsewhere << moved;
+        QTest::newRow("minimised: the window system's parking place")
+            << "minimise" << QPoint(-32000, -32000) << placedNote("mv");
+    }
+    void moves() {
+        QFETCH(QString, before);
+        QFETCH(QPoint, to);
+        frmNote* note = openNote("mv.txt", placedNote("mv"));
+        QVERIFY(note);
+        QCOMPARE(note->pos(), QPoint(100, 200));
+        if (before.startsWith(QLatin1String("hide, show"))) {
+            note->Hide();
+            settle();
+            note->Show();
+            if (before.endsWith(QLatin1String("expose"))) settle();
+        } else if (before == QLatin1String("program move")) {
+            note->Move(6000, 6000);
+            settle();
+        } else if (before.startsWith(QLatin1String("screen change"))) {
+            QScreen* screen = QGuiApplication::primaryScreen();
+            emit screen->availableGeometryChanged(screen->availableGeometry());
+            if (before.endsWith(QLatin1String("key")))
+                QTest::keyClick(note->windowHandle(), Qt::Key_Shift);
+        } else if (before == QLatin1String("minimise")) {
+            note->showMinimized();
+            settle();
+        }
+        note->move(to);
+        settle();
+        QTEST(unloadAndRead(note), "saved");
+    }
+
+    // A window the program moved may still report, late, the place it
+    // stood before; a window shown may report where the window manager put
+    // it before showing it. Neither is a move of the user's.
+    void notTheUsersMoves() {
+        tbtest::KeptForm form;
+        form.Move(1500, 3000, 3000, 2000);
+        form.Show();
+        form.move(120, 220); // placed by the window manager, not yet exposed
+        settle();
+        QCOMPARE(form.moves, 0);
+        form.Move(6000, 6000);
+        form.move(120, 220); // the late report
+        settle();
+        QCOMPARE(form.moves, 0);
+        form.move(410, 420);
+        settle();
+        QCOMPARE(form.moves, 1);
+        QCOMPARE(form.Left(), 410 * 15.0);
+    }
+
+    // Moved while rolled up: the strip and the unrolled note stay at the
+    // new place, and it is saved there; sizes are not touched.
+    void movedWhileRolledUp() {
+        frmNote* note = openNote("up.txt", rolledUpNote("up"));
+        QVERIFY(note);
+        note->move(300, 250);
+        settle();
+        QCOMPARE(note->remembered().noteLeft, 4500);
+        QCOMPARE(note->remembered().noteTop, 3750);
+        note->Toggle();
+        settle();
+        QCOMPARE(note->pos(), QPoint(300, 250));
+        // Unrolled at the end: the strip takes the note's width, as it always has.
+        QCOMPARE(unloadAndRead(note), record(3750, 4500, 2000, 3000, "up", 10, 0, false, 3000));
+    }
+
+    // Saved while the program runs, not only at its end: a kill after the
+    // move loses nothing.
+    void savedWithoutAnExit() {
+        frmNote* note = openNote("s.txt", placedNote("s"));
+        QVERIFY(note);
+        note->move(300, 250);
+        QTRY_COMPARE_WITH_TIMEOUT(readFile("s.txt"),
+                                  record(3750, 4500, 2000, 3000, "s", 10, 0, false, 3000), 10000);
+    }
+};
+
+QTEST_MAIN(TestDesktopMoves)
+#include "test_desktop_moves.moc"
