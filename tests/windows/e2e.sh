@@ -67,6 +67,12 @@ within() {
   done
 }
 same_bytes() { cmp -s "$1" "$2"; }
+# The file holds exactly this line; when not, shows what it holds.
+holds_line() {
+  grep -qx "$2" "$1" && return 0
+  echo "        $1 holds: $(tr '\r' '|' <"$1" 2>/dev/null | head -c 300)"
+  return 1
+}
 
 # The licences of Qt and of the MinGW-w64 runtime beside the program.
 licences_in() {
@@ -225,8 +231,8 @@ check "the end of the session ends the program" ended 20
 check "... with status 0" test "${status:-1}" = 0
 check "an untouched note written back byte for byte" same_bytes "$app/Notes/untouched.txt" "$work/notes-before/untouched.txt"
 check "the outside change kept" same_bytes "$app/Notes/outside.txt" "$work/outside.new"
-check "the drag saved exactly" grep -qx $'3750,4500,3000,4500,"alone",10,-2147483640,#FALSE#,4500\r' "$app/Notes/alone.txt"
-check "the grip saved exactly" grep -qx $'1500,10500,2370,3720,"sized",10,-2147483640,#FALSE#,3720\r' "$app/Notes/sized.txt"
+check "the drag saved exactly" holds_line "$app/Notes/alone.txt" $'3750,4500,3000,4500,"alone",10,-2147483640,#FALSE#,4500\r'
+check "the grip saved exactly" holds_line "$app/Notes/sized.txt" $'1500,10500,2370,3720,"sized",10,-2147483640,#FALSE#,3720\r'
 check "the added note saved" grep -lq "from a second start" "$app"/Notes/*.txt
 
 # -- The tray menu: Add Note, then Exit.
