@@ -3,9 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 #include <objbase.h>
 #include <shlobj.h>

@@ -13,7 +13,6 @@ QString localServerName(const QString& privateFolder, const QString& stem) {
 }
 
 QString localServerOwnerProblem(qintptr descriptor) {
-#if defined(SO_PEERCRED)
     // The private folder already keeps others out; the peer's credentials
     // are asked as well, since a folder's checks cannot see a socket handed
     // in some other way.
@@ -25,15 +24,6 @@ QString localServerOwnerProblem(qintptr descriptor) {
     if (peer.uid != ::geteuid())
         return QStringLiteral("it runs as user %1, not as this user").arg(peer.uid);
     return {};
-#else
-    uid_t uid = 0;
-    gid_t gid = 0;
-    if (::getpeereid(int(descriptor), &uid, &gid) != 0)
-        return QStringLiteral("who runs it cannot be found out: %1")
-            .arg(QString::fromLocal8Bit(std::strerror(errno)));
-    if (uid != ::geteuid()) return QStringLiteral("it runs as user %1, not as this user").arg(uid);
-    return {};
-#endif
 }
 
 } // namespace tb::platform

@@ -1,25 +1,15 @@
 #include "platform/localserver.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <windows.h>
 
-#include <memory>
 #include <sddl.h>
 #include <vector>
+
+#include "platform/winhandle.h"
 
 namespace tb::platform {
 
 namespace {
-
-struct HandleCloser {
-    void operator()(HANDLE h) const { ::CloseHandle(h); }
-};
-using Handle = std::unique_ptr<void, HandleCloser>;
 
 QString lastError() {
     const DWORD code = ::GetLastError();
@@ -78,7 +68,7 @@ QString localServerOwnerProblem(qintptr descriptor) {
     if (!::GetNamedPipeServerProcessId(reinterpret_cast<HANDLE>(descriptor), &pid))
         return QStringLiteral("which process runs it cannot be found out: %1").arg(lastError());
     const Handle process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
-    if (!process)
+    if (!process.valid())
         return QStringLiteral("who runs it (process %1) cannot be found out: %2")
             .arg(pid)
             .arg(lastError());

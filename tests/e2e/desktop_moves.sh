@@ -60,12 +60,13 @@ read -r _ kx ky _ <<<"$(tb_line_of "$tb_notes" "$keyed_id")"
 { ((kx < 1000 && ky > 450)) 2>/dev/null; } ||
     e2e_fail "the keyboard move did not take the note left and down: it is at ${kx:-?} ${ky:-?}"
 kx=${kx:-0} ky=${ky:-0}
-tb_check_windows "$tb_notes" "moved 520 330 200 200
+after="moved 520 330 200 200
 sized 300 500 260 180
 still 800 200 200 200
 dragged 680 470 200 200
 keyed $kx $ky 200 200
 stretched 1020 70 230 230"
+tb_check_windows "$tb_notes" "$after"
 
 # Saved while running: killed now, the files hold the new places and size.
 moved=$'4950,7800,3000,3000,"moved",10,0,#FALSE#,3000\r\n'
@@ -95,12 +96,7 @@ tb_check_bytes "still.txt after a kill" "$notes/still.txt" "$still"
 tb_start "$app"
 tb_park_pointer
 tb_notes_when_steady 6 || e2e_abort "expected six note windows after the restart"
-tb_check_windows "$tb_notes" "moved 520 330 200 200
-sized 300 500 260 180
-still 800 200 200 200
-dragged 680 470 200 200
-keyed $kx $ky 200 200
-stretched 1020 70 230 230"
+tb_check_windows "$tb_notes" "$after"
 tb_stop 10
 tb_check_bytes "moved.txt after exit" "$notes/moved.txt" "$moved"
 tb_check_bytes "dragged.txt after exit" "$notes/dragged.txt" "$dragged"

@@ -83,14 +83,18 @@ _e2e_cleanup() {
     done
     for m in ${e2e_immutable[@]+"${e2e_immutable[@]}"}; do chattr -R -i "$m" 2>/dev/null; done
     desktop_stop
-    if [ -n "$e2e_tmp" ]; then
-        if [ "${E2E_KEEP:-0}" = 1 ]; then
-            echo "kept the test files in $e2e_tmp" >&2
-        else
-            rm -rf "$e2e_tmp"
-        fi
-    fi
+    [ -n "$e2e_tmp" ] && e2e_drop_folder "$e2e_tmp" "the test files"
     exit "$status"
+}
+
+# Removes a folder the test made, or with E2E_KEEP=1 keeps it and says where.
+#   e2e_drop_folder FOLDER WHAT
+e2e_drop_folder() {
+    if [ "${E2E_KEEP:-0}" = 1 ]; then
+        echo "kept $2 in $1" >&2
+    else
+        rm -rf "$1"
+    fi
 }
 
 # Runs FUNCTION when the test exits, before whatever was set to run at exit

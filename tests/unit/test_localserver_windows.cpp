@@ -2,12 +2,6 @@
 // namespace for the whole machine: the name carries the user's SID.
 #include <QtTest>
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <windows.h>
 
 #include <sddl.h>

@@ -2,9 +2,6 @@
 // as Windows reads it at logon, and prints what it starts:
 //   readshortcut FILE.lnk   ->   target=...\nworkdir=...\narguments=...
 // Exit status 1 when the file does not load as a shell link.
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 #include <objbase.h>
 #include <shlobj.h>

@@ -113,13 +113,7 @@ _wl_outside_cleanup() {
     local status=$?
     trap - EXIT
     _wl_stop_namespace "${wl_namespace:-}"
-    if [ -n "$wl_base" ]; then
-        if [ "${E2E_KEEP:-0}" = 1 ]; then
-            echo "kept the session's folder $wl_base" >&2
-        else
-            rm -rf "$wl_base"
-        fi
-    fi
+    [ -n "$wl_base" ] && e2e_drop_folder "$wl_base" "the session's folder"
     exit "$status"
 }
 
