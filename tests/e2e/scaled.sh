@@ -51,8 +51,10 @@ desktop_screenshot "$e2e_tmp/scale2.png" || e2e_abort "no screenshot"
 drawn_sharp "$e2e_tmp/scale2.png" "$x" "$y" 32 32 || e2e_fail "the '?' is blown up from 16 x 16 pixels"
 drawn_sharp "$e2e_tmp/scale2.png" $((x + w - 32)) $((y + h - 32)) 32 32 ||
     e2e_fail "the size grip is blown up from 16 x 16 pixels"
-# The hand over the '?', and the arrows over the bare note beside it.
-for where in "hand $((x + 10)) $((y + 10)) 64 64 24 2" "arrows $((x + 120)) $((y + 8)) 64 64 20 20"; do
+# The hand over the '?', and the arrows over the bare margin left of the
+# text box (the label beside the '?' has a random caption, so its width and
+# where it starts differ from run to run).
+for where in "hand $((x + 10)) $((y + 10)) 64 64 24 2" "arrows $((x + 8)) $((y + 80)) 64 64 20 20"; do
     read -r what px py want <<<"$where"
     xdotool mousemove "$px" "$py"
     got=
