@@ -113,10 +113,18 @@ Form::Form(Qt::WindowFlags flags) : QWidget(nullptr, flags), geom_(this) {
     setMouseTracking(true);
     // The window manager may move a window when the screens change (to keep
     // it on one): not the user's doing. The window system reports the change
-    // to the screens before the moves the window manager makes for it; until
-    // the window is exposed again or the user is at it, what it reports is
-    // the window manager's.
-    auto unsettle = [this] { settled_ = false; };
+    // to the screens before the moves the window manager makes for it, but
+    // those may come after the window is exposed again (a busy window
+    // manager). Until the user is at the note, or the reports have been
+    // quiet for a while and the window is exposed, they are the window
+    // manager's.
+    screensChanging_.setSingleShot(true);
+    screensChanging_.setInterval(kScreenChangeMovesMs);
+    connect(&screensChanging_, &QTimer::timeout, this, [this] { settle(); });
+    auto unsettle = [this] {
+        settled_ = false;
+        screensChanging_.start();
+    };
     auto watch = [this, unsettle](QScreen* s) {
         connect(s, &QScreen::geometryChanged, this, unsettle);
         connect(s, &QScreen::availableGeometryChanged, this, unsettle);
@@ -292,7 +300,7 @@ void Form::showEvent(QShowEvent* e) {
 }
 
 void Form::settle() {
-    if (settled_ || !isVisible() || isMinimized() || !windowHandle() ||
+    if (settled_ || screensChanging_.isActive() || !isVisible() || isMinimized() || !windowHandle() ||
         !windowHandle()->isExposed())
         return;
     settled_ = true;
@@ -317,6 +325,7 @@ bool Form::eventFilter(QObject* watched, QEvent* e) {
         case QEvent::KeyPress:
             // The user at the note after a screen change: the window
             // manager's moves for that change are over by then.
+            screensChanging_.stop();
             settle();
             break;
         default:
@@ -336,6 +345,10 @@ void Form::moveEvent(QMoveEvent* e) {
     qCDebug(lcMoves) << this << "at" << pos() << "settled" << settled_ << "own" << programmatic_
                      << "left behind" << leftBehind_.value_or(QPoint(INT_MIN, INT_MIN));
     if (programmatic_ != 0 || !loaded_ || !shownOnce_ || !isVisible()) return;
+    if (screensChanging_.isActive()) {
+        screensChanging_.start();
+        return;
+    }
     if (leftBehind_) {
         if (pos() == *leftBehind_) return;
         leftBehind_.reset();

@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTimer>
 #include <QTextOption>
 #include <QWidget>
 #include <climits>
@@ -78,6 +79,11 @@ class ProgramEnding {
     ProgramEnding(const ProgramEnding&) = delete;
     ProgramEnding& operator=(const ProgramEnding&) = delete;
 };
+
+// After a change of the screens, how long the window's place must go
+// unreported before a move is taken as someone's: the window manager's own
+// moves for the change can come after the window has been exposed again.
+inline constexpr int kScreenChangeMovesMs = 1500;
 
 class Form : public QWidget {
   public:
@@ -159,6 +165,9 @@ class Form : public QWidget {
     std::optional<QPoint> leftBehind_;
     bool watchingExposure_ = false;
     QPoint placed_;
+    // Runs from a change of the screens until kScreenChangeMovesMs pass
+    // without a report of the window's place.
+    QTimer screensChanging_;
     void settle();
 };
 

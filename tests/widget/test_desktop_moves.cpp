@@ -57,8 +57,12 @@ class TestDesktopMoves : public QObject, public tbtest::NotesFolder<> {
             << "program move" << elsewhere << moved;
         QTest::newRow("screens changed: the window manager's move")
             << "screen change" << elsewhere << placedNote("mv");
+        QTest::newRow("screens changed, exposed again: the window manager's late move")
+            << "screen change, expose" << elsewhere << placedNote("mv");
         QTest::newRow("screens changed, then the user at the note")
             << "screen change, key" << elsewhere << moved;
+        QTest::newRow("screens changed a while ago, then a move of the user's")
+            << "screen change, quiet" << elsewhere << moved;
         QTest::newRow("minimised: the window system's parking place")
             << "minimise" << QPoint(-32000, -32000) << placedNote("mv");
     }
@@ -79,8 +83,14 @@ class TestDesktopMoves : public QObject, public tbtest::NotesFolder<> {
         } else if (before.startsWith(QLatin1String("screen change"))) {
             QScreen* screen = QGuiApplication::primaryScreen();
             emit screen->availableGeometryChanged(screen->availableGeometry());
-            if (before.endsWith(QLatin1String("key")))
+            if (before.endsWith(QLatin1String("key"))) {
                 QTest::keyClick(note->windowHandle(), Qt::Key_Shift);
+            } else if (before.endsWith(QLatin1String("expose"))) {
+                QExposeEvent exposed(QRegion(QRect(QPoint(), note->size())));
+                QCoreApplication::sendEvent(note->windowHandle(), &exposed);
+            } else if (before.endsWith(QLatin1String("quiet"))) {
+                QTest::qWait(tb::platform::kScreenChangeMovesMs + 300);
+            }
         } else if (before == QLatin1String("minimise")) {
             note->showMinimized();
             settle();
