@@ -121,6 +121,9 @@ Form::Form(Qt::WindowFlags flags) : QWidget(nullptr, flags), geom_(this) {
     screensChanging_.setSingleShot(true);
     screensChanging_.setInterval(kScreenChangeMovesMs);
     connect(&screensChanging_, &QTimer::timeout, this, [this] { settle(); });
+    // Not onScreensChanged: that waits past a screen's removal for the
+    // windows to move to another screen, and the window manager's moves
+    // can be queued right behind the change.
     auto unsettle = [this] {
         settled_ = false;
         screensChanging_.start();
