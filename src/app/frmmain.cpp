@@ -15,6 +15,7 @@
 #include "store/files.h"
 #include "store/noterecord.h"
 #include "store/rescue.h"
+#include "store/retry.h"
 
 namespace tb {
 
@@ -92,12 +93,12 @@ void frmMain::OnLoad() {
     QStringList longNotes;
     std::vector<QWidget*> opened;
     step([&] { name = listing.First(notePath + QStringLiteral("/*.txt")); });
-    while (!name.isEmpty()) {
+    for (; !name.isEmpty(); name = listing.Next()) {
+        if (tooBig(name)) continue;
         if (isLongNoteFile(notePath + u'/' + name))
             longNotes << name;
         else
             opened.push_back(openNoteFile(name));
-        name = listing.Next();
     }
     // A long note takes a moment to lay out its text: the others are on the
     // screen before it starts, and each long one shows before the next.
@@ -180,10 +181,13 @@ void frmMain::applyFolderChanges(const store::FolderWatcher::Changes& changes) {
         }
     }
     auto takeIn = [&](const QString& name) {
+        if (tooBig(name)) return;
         if (notes.Contains(name)) {
             frmNote* note = nullptr;
             step([&] { note = notes.Item(name); });
-            if (note && note->fileChangedOnDisk()) qCInfo(lcFolder).noquote() << "took in:" << name;
+            // Read once, here, for the note to take in.
+            if (note && note->fileChangedOnDisk(store::readWholeFile(notePath + u'/' + name)))
+                qCInfo(lcFolder).noquote() << "took in:" << name;
         } else {
             openNoteFile(name);
             qCInfo(lcFolder).noquote() << "opened:" << name;
@@ -193,6 +197,24 @@ void frmMain::applyFolderChanges(const store::FolderWatcher::Changes& changes) {
         takeIn(name);
     for (const QString& name : changes.added)
         takeIn(name);
+}
+
+bool frmMain::tooBig(const QString& name) {
+    if (!store::tooBigForNote(notePath + u'/' + name)) {
+        bigSaid_.removeAll(name);
+        return false;
+    }
+    qCInfo(lcFolder).noquote() << "too big for a note, left alone:" << name;
+    if (bigSaid_.contains(name)) return true;
+    // Once per file, not at every change of it.
+    bigSaid_ << name;
+    platform::tellUser(
+        QStringLiteral("Tackbloom: a file too big for a note"),
+        QStringLiteral("%1 in %2 holds more than a note can (%3 MiB), so it is not shown as a "
+                       "note. It is left as it is.")
+            .arg(store::displayName(name), notePath)
+            .arg(store::kMostNoteBytes >> 20));
+    return true;
 }
 
 void frmMain::noteRenamed(frmNote& note, const QString& oldId) {
@@ -223,30 +245,25 @@ void frmMain::OnUnload() {
     // only in letter case) is saved too, or the program would never end.
     for (auto& note : created_)
         step([&] { note->Unload(); });
-    // Only now is each save's outcome final.
+    // Only now is each save's outcome final: a note counts as saved once
+    // its bytes are in place.
     const std::vector<store::SaveBatch::Result> results = batch.finish();
-    step([&] { rescueUnsaved(results); });
+    for (auto& note : created_)
+        note->saveBatchFinished(results);
+    step([&] { rescueUnsaved(); });
 }
 
-void frmMain::rescueUnsaved(const std::vector<store::SaveBatch::Result>& results) {
+void frmMain::rescueUnsaved() {
     for (auto& note : created_) {
         const auto& last = note->lastUnloadSave();
-        if (!last || last->bytes.empty()) continue;
-        store::SaveOutcome::Kind final = last->kind == store::NoteFile::SaveResult::Failed
-                                             ? store::SaveOutcome::Failed
-                                             : store::SaveOutcome::Saved;
-        QString savedAs;
-        for (const auto& r : results)
-            if (r.path == last->path || (!last->name.isEmpty() && r.path.endsWith(u'/' + last->name))) {
-                final = r.outcome.kind;
-                savedAs = r.outcome.savedAs;
-            }
-        const bool userChange = last->mattered || last->kind == store::NoteFile::SaveResult::Conflict ||
-                                !last->previous.isEmpty() || note->hasUnsavedChange();
-        if (final == store::SaveOutcome::Changed && !savedAs.isEmpty() && savedAs != last->path)
-            qCInfo(lcFolder).noquote() << "changed meanwhile, kept as" << savedAs;
-        if (final != store::SaveOutcome::Failed) continue;
-        if (!userChange) {
+        // A deleted note (no name left) is not brought back.
+        if (!last || last->bytes.empty() || note->Id.isEmpty()) continue;
+        if (last->kind == store::NoteFile::SaveResult::Conflict)
+            qCInfo(lcFolder).noquote() << "changed meanwhile, kept as" << last->name;
+        if (last->kind != store::NoteFile::SaveResult::Failed &&
+            last->kind != store::NoteFile::SaveResult::Pending)
+            continue;
+        if (!note->hasUnsavedChange()) {
             // Only the record's form would have changed: nothing is lost.
             qCWarning(lcFolder).noquote() << "could not update" << last->path;
             continue;
@@ -254,13 +271,13 @@ void frmMain::rescueUnsaved(const std::vector<store::SaveBatch::Result>& results
         const QString name = QFileInfo(last->path).fileName();
         const QString kept =
             store::rescueNote(notePath, name, last->bytes, platform::currentDateTime());
+        const QString reason = last->reason.isEmpty() ? note->saveFailure() : last->reason;
         if (!kept.isEmpty()) {
             std::fprintf(stderr, "tackbloom: %s could not be saved (%s); kept in %s\n",
-                         qPrintable(name), qPrintable(last->reason.isEmpty() ? note->saveFailure() : last->reason),
-                         qPrintable(kept));
+                         qPrintable(name), qPrintable(reason), qPrintable(kept));
         } else {
-            std::fprintf(stderr, "tackbloom: %s could not be saved anywhere; its text is lost\n",
-                         qPrintable(name));
+            std::fprintf(stderr, "tackbloom: %s could not be saved (%s) nor kept anywhere; its text is lost\n",
+                         qPrintable(name), qPrintable(reason));
             exitStatus_ = 1;
         }
     }
@@ -319,9 +336,9 @@ void frmMain::restoreRescuedNotes() {
     if (!restoreRetry_) {
         restoreRetry_ = new QTimer(this);
         restoreRetry_->setSingleShot(true);
-        restoreRetry_->setInterval(5000);
+        restoreRetry_->setInterval(store::nextRetryMs(0));
         connect(restoreRetry_, &QTimer::timeout, this, [this] {
-            restoreRetry_->setInterval(std::min(restoreRetry_->interval() * 2, 5 * 60 * 1000));
+            restoreRetry_->setInterval(store::nextRetryMs(restoreRetry_->interval()));
             restoreRescuedNotes();
         });
     }

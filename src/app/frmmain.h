@@ -12,6 +12,7 @@
 #include "platform/shell32.h"
 #include "platform/user32.h"
 #include "store/files.h"
+#include "store/saving.h"
 #include "store/watcher.h"
 #include "tray/systray.h"
 
@@ -102,6 +103,10 @@ class frmMain : public platform::Form, public SysTrayEvents, public NoteHost {
 
   private:
     void buildNoteMenu();
+    // A file in the folder too big to open as a note: left alone, and the
+    // user told once.
+    bool tooBig(const QString& name);
+    QStringList bigSaid_;
     frmNote* openNoteFile(const QString& name);
     void closeNote(frmNote* note);
     // Takes the note's own entry out of the registry.
@@ -116,7 +121,7 @@ class frmMain : public platform::Form, public SysTrayEvents, public NoteHost {
     QTimer* restoreRetry_ = nullptr;
     // What the end's saves could not put in the notes folder goes to the
     // rescue folder.
-    void rescueUnsaved(const std::vector<store::SaveBatch::Result>& results);
+    void rescueUnsaved();
     int exitStatus_ = 0;
     bool ending_ = false;
     bool trayBuilt = false;

@@ -25,6 +25,7 @@
 #include "store/files.h"
 #include "store/noterecord.h"
 #include "store/notetext.h"
+#include "store/retry.h"
 
 namespace tb {
 
@@ -263,9 +264,8 @@ void frmNote::saved(const store::NoteFile::SaveResult& r) {
         // Tried again on its own while it stands: the disk may get space,
         // the folder come back; each wait longer, so a lasting failure costs
         // next to nothing.
-        retry_->setInterval(retry_->isActive() || !before.isEmpty()
-                                ? std::min(retry_->interval() * 2, 5 * 60 * 1000)
-                                : 5000);
+        retry_->setInterval(
+            store::nextRetryMs(retry_->isActive() || !before.isEmpty() ? retry_->interval() : 0));
         if (watching_) retry_->start();
     } else if (!hasUnsavedChange()) {
         saveFailure_.clear();
@@ -274,6 +274,18 @@ void frmNote::saved(const store::NoteFile::SaveResult& r) {
     if (saveFailure_ != before) {
         showSaveState();
         host_.noteSaveStateChanged(*this);
+    }
+}
+
+void frmNote::saveBatchFinished(const std::vector<store::SaveBatch::Result>& results) {
+    if (!file_ || !file_->pending()) return;
+    const QString path = file_->path();
+    for (const store::SaveBatch::Result& r : results) {
+        if (r.path != path) continue;
+        const store::NoteFile::SaveResult final = file_->finishPending(r.outcome);
+        if (!watching_) lastUnloadSave_ = final;
+        saved(final);
+        return;
     }
 }
 
@@ -321,10 +333,9 @@ void frmNote::noteChanged() {
     autosave_->start();
 }
 
-bool frmNote::fileChangedOnDisk() {
+bool frmNote::fileChangedOnDisk(const std::optional<std::string>& data) {
     if (!IsLoaded() || Id.isEmpty() || !file_) return false;
-    std::optional<store::NoteContent> content =
-        file_->takeIn(store::readWholeFile(filePath()), nowFields(), placeFields());
+    std::optional<store::NoteContent> content = file_->takeIn(data, nowFields(), placeFields());
     if (!content) return false;
     ResumeNext step;
     applyingDisk_ = true;
@@ -359,7 +370,7 @@ store::NoteFile::SaveResult frmNote::keepAfterFileRemoved() {
     const QString before = saveFailure_;
     if (r.kind == store::NoteFile::SaveResult::Failed) {
         saveFailure_ = r.reason;
-        retry_->setInterval(5000);
+        retry_->setInterval(store::nextRetryMs(0));
         retry_->start();
     } else {
         saveFailure_.clear();

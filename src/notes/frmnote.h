@@ -9,11 +9,13 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "notes/layout.h"
 #include "platform/forms.h"
 #include "store/notefile.h"
 #include "store/noterecord.h"
+#include "store/saving.h"
 
 class QCloseEvent;
 class QTimer;
@@ -60,11 +62,11 @@ class frmNote : public platform::Form {
     // pauses.
     void noteChanged();
 
-    // Another program changed the note's file: unless the note holds a
-    // change of the user's waiting to be saved, it shows the file as it is
-    // now (text, place, size, roll state, font size, colour) and writes
-    // nothing. True when it showed something new.
-    bool fileChangedOnDisk();
+    // Another program changed the note's file, which now holds `data`:
+    // unless the note holds a change of the user's waiting to be saved, it
+    // shows the file as it is now (text, place, size, roll state, font size,
+    // colour) and writes nothing. True when it showed something new.
+    bool fileChangedOnDisk(const std::optional<std::string>& data);
 
     // Another program removed the note's file. Unchanged when the note holds
     // nothing the file did not and can close; Conflict when it kept what it
@@ -81,8 +83,11 @@ class frmNote : public platform::Form {
     bool hasUnsavedChange() const;
     // Why the last save failed while it still stands; empty once saved.
     QString saveFailure() const { return saveFailure_; }
-    // What the last save at unload tried to write, for the program's end to
-    // find a place for it when the file could not take it.
+    // The save batch the note's last save was staged in has finished: the
+    // note is saved only if its bytes took the file's place.
+    void saveBatchFinished(const std::vector<store::SaveBatch::Result>& results);
+    // What the last save at unload tried to write and what became of it, for
+    // the program's end to find a place for it when the file could not take it.
     const std::optional<store::NoteFile::SaveResult>& lastUnloadSave() const {
         return lastUnloadSave_;
     }

@@ -7,7 +7,10 @@
 
 namespace tb::platform {
 
+std::function<void(const QString& title, const QString& text)> tellUserHook;
+
 void tellUser(const QString& title, const QString& text) {
+    if (tellUserHook) return tellUserHook(title, text);
     for (QSystemTrayIcon* icon : desktopTrayIcons()) {
         if (!icon->isVisible()) continue;
         icon->showMessage(title, text, QSystemTrayIcon::Warning);

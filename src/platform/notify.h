@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace tb::platform {
 
@@ -13,5 +14,8 @@ void tellUser(const QString& title, const QString& text);
 // A notification through the desktop's notification service; false when
 // there is none. One file per system implements it.
 bool desktopNotification(const QString& title, const QString& text);
+
+// For tests only: while set, tellUser hands its message here instead.
+extern std::function<void(const QString& title, const QString& text)> tellUserHook;
 
 } // namespace tb::platform

@@ -92,6 +92,10 @@ bool moveToTrash(const QString& path);
 bool makeFolder(const QString& path);
 bool isFileOrLink(const QString& path); // a file, or a link of any kind
 
+// Whether one name (no folder) fits the file system's limit: 255 bytes on
+// Linux, 255 UTF-16 units on Windows.
+bool nameFits(const QString& name);
+
 // Why the last call here that failed on this thread failed, in the system's
 // own words ("No space left on device"): read from errno or GetLastError()
 // at the very point of failure, before any later call can change it. Empty

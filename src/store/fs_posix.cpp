@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -59,6 +60,15 @@ int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned
 }
 #endif
 
+// Why the last failing call failed, kept at the point of failure.
+thread_local QString g_failure;
+
+// Keeps errno's reason; false, for the caller to return.
+bool failed(int error = errno) {
+    g_failure = QString::fromLocal8Bit(std::strerror(error));
+    return false;
+}
+
 } // namespace
 
 EntryKind kindOf(const QString& path) {
@@ -83,7 +93,10 @@ QStringList namesIn(const QString& folder) {
 
 std::optional<std::string> readAll(const QString& path) {
     const int fd = ::open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+    if (fd < 0) {
+        failed();
+        return std::nullopt;
+    }
     std::string data;
     struct stat st;
     if (::fstat(fd, &st) == 0 && st.st_size > 0) data.reserve(static_cast<std::size_t>(st.st_size));
@@ -92,6 +105,7 @@ std::optional<std::string> readAll(const QString& path) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
+            failed();
             ::close(fd);
             return std::nullopt;
         }
@@ -155,7 +169,10 @@ bool processRuns(std::int64_t pid) {
 QString stage(const QString& prefix, const QString& target, const std::string& bytes, bool flush) {
     QByteArray staged = nativePath(prefix) + "XXXXXX";
     const int fd = ::mkostemp(staged.data(), O_CLOEXEC);
-    if (fd < 0) return {};
+    if (fd < 0) {
+        failed();
+        return {};
+    }
     struct stat st;
     if (::stat(nativePath(target).constData(), &st) == 0) {
         ::fchmod(fd, st.st_mode & 07777);
@@ -164,9 +181,9 @@ QString stage(const QString& prefix, const QString& target, const std::string& b
         ::umask(mask);
         ::fchmod(fd, 0666 & ~mask);
     }
-    bool ok = writeAll(fd, bytes);
-    if (ok && flush) ok = ::fsync(fd) == 0;
-    if (::close(fd) != 0) ok = false;
+    bool ok = writeAll(fd, bytes) || failed();
+    if (ok && flush) ok = ::fsync(fd) == 0 || failed();
+    if (::close(fd) != 0) ok = ok && failed();
     if (!ok) {
         ::unlink(staged.constData());
         return {};
@@ -195,7 +212,7 @@ void flushStaged(const std::vector<QString>& staged) {
 }
 
 bool replace(const QString& from, const QString& to) {
-    return ::rename(nativePath(from).constData(), nativePath(to).constData()) == 0;
+    return ::rename(nativePath(from).constData(), nativePath(to).constData()) == 0 || failed();
 }
 
 Rename renameNoReplace(const QString& fromPath, const QString& toPath) {
@@ -204,7 +221,10 @@ Rename renameNoReplace(const QString& fromPath, const QString& toPath) {
     if (renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), kRenameNoReplace) == 0)
         return Rename::Done;
     if (errno == EEXIST) return Rename::Exists;
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return Rename::Failed;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+        failed();
+        return Rename::Failed;
+    }
 #endif
     if (::link(from.constData(), to.constData()) == 0) {
         ::unlink(from.constData());
@@ -213,7 +233,9 @@ Rename renameNoReplace(const QString& fromPath, const QString& toPath) {
     if (errno == EEXIST) return Rename::Exists;
     struct stat st;
     if (::lstat(to.constData(), &st) == 0) return Rename::Exists;
-    return ::rename(from.constData(), to.constData()) == 0 ? Rename::Done : Rename::Failed;
+    if (::rename(from.constData(), to.constData()) == 0) return Rename::Done;
+    failed();
+    return Rename::Failed;
 }
 
 Rename exchange(const QString& a, const QString& b) {
@@ -224,7 +246,10 @@ Rename exchange(const QString& a, const QString& b) {
     // Both names relative to one open folder, so they are swapped in the
     // same folder even if it is renamed meanwhile.
     const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) return Rename::Failed;
+    if (dir < 0) {
+        failed();
+        return Rename::Failed;
+    }
     const int r =
         renameat2(dir, nameOf(first).constData(), dir, nameOf(second).constData(), kRenameExchange);
     const int err = errno;
@@ -232,6 +257,7 @@ Rename exchange(const QString& a, const QString& b) {
     if (r == 0) return Rename::Done;
     if (err == ENOENT) return Rename::Missing;
     if (err == EINVAL || err == ENOSYS || err == ENOTSUP) return Rename::Unsupported;
+    failed(err);
     return Rename::Failed;
 #else
     (void)a;
@@ -246,15 +272,15 @@ bool writeNewFile(const QString& path, const std::string& bytes, const QString& 
     const mode_t mode =
         ::stat(nativePath(like).constData(), &st) == 0 ? (st.st_mode & 07777) : 0666;
     const int fd = ::open(dest.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd < 0) return false;
-    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    if (::close(fd) != 0) ok = false;
+    if (fd < 0) return failed();
+    bool ok = (writeAll(fd, bytes) && ::fsync(fd) == 0) || failed();
+    if (::close(fd) != 0) ok = ok && failed();
     if (!ok) ::unlink(dest.constData());
     return ok;
 }
 
 bool remove(const QString& path) {
-    return ::unlink(nativePath(path).constData()) == 0;
+    return ::unlink(nativePath(path).constData()) == 0 || failed();
 }
 
 void flushFile(const QString& path) {
@@ -368,6 +394,14 @@ bool isFileOrLink(const QString& path) {
     const bool isLink = ::lstat(file.constData(), &st) == 0 && S_ISLNK(st.st_mode);
     const bool isFile = ::stat(file.constData(), &st) == 0 && S_ISREG(st.st_mode);
     return isFile || isLink;
+}
+
+bool nameFits(const QString& name) {
+    return nativePath(name).size() <= NAME_MAX;
+}
+
+QString lastFailure() {
+    return g_failure;
 }
 
 } // namespace tb::store::fs

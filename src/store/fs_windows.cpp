@@ -298,4 +298,8 @@ bool isFileOrLink(const QString& path) {
     return !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+bool nameFits(const QString& name) {
+    return name.size() <= 255;
+}
+
 } // namespace tb::store::fs

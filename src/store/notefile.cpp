@@ -1,10 +1,9 @@
 #include "store/notefile.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 
 #include "platform/clock.h"
+#include "store/copyname.h"
 #include "store/files.h"
 #include "store/notetext.h"
 
@@ -83,37 +82,52 @@ NoteFile::SaveResult NoteFile::save(const NoteFields& now) {
     // someone else has changed or removed it since, theirs stands.
     if (seen_ && r.bytes == *seen_) {
         settled_ = now;
+        pending_.reset();
         return r;
     }
-    const bool changed = differs(now);
+    r.mattered = differs(now);
     // Another program's file, or one that is not text, stays as it is until
     // the user changes the note; one that is not text, always.
-    if (kind_ == FileKind::Binary || (kind_ == FileKind::Foreign && !changed)) return r;
-    if (!changed) {
-        // Only the record's form differs: written over the file as the
-        // program saw it, never over a newer one.
-        const SaveOutcome o = saveOver(r.path, seen_, r.bytes);
-        if (o.kind == SaveOutcome::Saved) becameSaved(r.bytes, now);
-        if (o.kind == SaveOutcome::Failed) {
-            r.kind = SaveResult::Failed;
-            r.reason = lastSaveError();
-        }
-        if (o.kind == SaveOutcome::Saved) r.kind = SaveResult::Saved;
-        return r;
-    }
-    const QString conflict = conflictName(platform::currentDateTime());
-    const SaveOutcome o = saveOver(r.path, seen_, r.bytes, folder_ + u'/' + conflict);
+    if (kind_ == FileKind::Binary || (kind_ == FileKind::Foreign && !r.mattered)) return r;
+    // Only the record's form differs: written over the file as the program
+    // saw it, never over a newer one, and nothing is kept when it changed.
+    // A change of the user's that meets another goes beside it.
+    const QString conflict = r.mattered ? conflictName(platform::currentDateTime()) : QString();
+    const SaveOutcome o =
+        saveOver(r.path, seen_, r.bytes, r.mattered ? folder_ + u'/' + conflict : QString());
+    return settled(o, std::move(r), now, conflict);
+}
+
+NoteFile::SaveResult NoteFile::finishPending(const SaveOutcome& outcome) {
+    if (!pending_) return {};
+    const Pending p = std::move(*pending_);
+    pending_.reset();
+    SaveResult r;
+    r.bytes = p.bytes;
+    r.path = path();
+    r.mattered = p.mattered;
+    return settled(outcome, std::move(r), p.fields, p.conflict);
+}
+
+NoteFile::SaveResult NoteFile::settled(const SaveOutcome& o, SaveResult r, const NoteFields& now,
+                                       const QString& conflict) {
+    pending_.reset();
     switch (o.kind) {
     case SaveOutcome::Saved:
         becameSaved(r.bytes, now);
         r.kind = SaveResult::Saved;
         break;
+    case SaveOutcome::Pending:
+        pending_ = Pending{r.bytes, now, conflict, r.mattered};
+        r.kind = SaveResult::Pending;
+        break;
     case SaveOutcome::Changed:
+        // Only the record's form would have changed: the other version stands.
+        if (!r.mattered) break;
         // The file changed under the user's change: both are kept, the file
         // as it is and what the user wrote as a copy beside it.
         if (o.savedAs.isEmpty()) {
             r.kind = SaveResult::Failed;
-            r.mattered = true;
             r.reason = QStringLiteral("the file changed and no copy could be made");
             break;
         }
@@ -125,8 +139,7 @@ NoteFile::SaveResult NoteFile::save(const NoteFields& now) {
         break;
     case SaveOutcome::Failed:
         r.kind = SaveResult::Failed;
-        r.mattered = true;
-        r.reason = lastSaveError();
+        r.reason = o.reason;
         break;
     }
     return r;
@@ -136,26 +149,24 @@ NoteFile::SaveResult NoteFile::keepAfterRemoved(const NoteFields& now) {
     SaveResult r;
     if (!differs(now)) return r;
     r.bytes = writeNoteRecord(now);
+    r.mattered = true;
     const QString conflict = conflictName(platform::currentDateTime());
     r.path = folder_ + u'/' + conflict;
     const SaveOutcome o = saveOver(r.path, std::nullopt, r.bytes);
-    if (o.kind != SaveOutcome::Saved) {
+    if (o.kind == SaveOutcome::Failed) {
         r.kind = SaveResult::Failed;
-        r.mattered = true;
-        r.reason = lastSaveError();
+        r.reason = o.reason;
         return r;
     }
     r.kind = SaveResult::Conflict;
     r.previous = name_;
     r.name = conflict;
     name_ = conflict;
-    becameSaved(r.bytes, now);
+    if (o.kind == SaveOutcome::Pending)
+        pending_ = Pending{r.bytes, now, {}, true};
+    else
+        becameSaved(r.bytes, now);
     return r;
-}
-
-QString lastSaveError() {
-    const int e = errno;
-    return e ? QString::fromLocal8Bit(std::strerror(e)) : QStringLiteral("the file could not be written");
 }
 
 } // namespace tb::store

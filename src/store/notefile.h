@@ -1,8 +1,9 @@
 // One note's file, as the program knows it: its name in the notes folder,
 // what it held when the program last read or wrote it, and what kind of file
-// that was. It decides every rule about the file (what to take in, when to
-// write, where a change that meets another goes); the note window only shows
-// the fields it hands out and hands back the fields it shows.
+// that was. It decides what of the file to take in, whether a save is needed,
+// and where a change that meets another goes; the note window shows the
+// fields it hands out and hands back the fields it shows. When to save (the
+// pause after typing, retries) is still the window's.
 #pragma once
 
 #include <QDateTime>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "store/noterecord.h"
+#include "store/saving.h"
 
 namespace tb::store {
 
@@ -69,6 +71,7 @@ class NoteFile {
         enum Kind {
             Unchanged,  // the file already holds it, or nothing of the user's to write
             Saved,      // written
+            Pending,    // staged in a save batch: not saved until finishPending() says so
             Conflict,   // the file had changed: written beside it as `name`, the note's file now
             Failed,     // could not be written: `reason` says why
         } kind = Unchanged;
@@ -85,6 +88,14 @@ class NoteFile {
     // cannot show, stays as it is while the user has changed nothing.
     SaveResult save(const NoteFields& now);
 
+    // What became of a Pending save when its batch finished (the outcome
+    // SaveBatch::finish() gave for path()): the note counts as saved only
+    // once its bytes are in place. Saved, Conflict (the file had changed and
+    // the bytes went beside it) or Failed.
+    SaveResult finishPending(const SaveOutcome& outcome);
+    // A save of this note waits for its batch to finish.
+    bool pending() const { return pending_.has_value(); }
+
     // The file went. Nothing to keep (Unchanged) when the note holds nothing
     // the file did not; else what it holds goes to a conflict copy beside it.
     SaveResult keepAfterRemoved(const NoteFields& now);
@@ -94,6 +105,16 @@ class NoteFile {
 
   private:
     void becameSaved(const std::string& bytes, const NoteFields& now);
+    SaveResult settled(const SaveOutcome& o, SaveResult r, const NoteFields& now,
+                       const QString& conflict);
+
+    struct Pending {
+        std::string bytes;
+        NoteFields fields;
+        QString conflict; // the name its bytes take should the file change meanwhile
+        bool mattered = false;
+    };
+    std::optional<Pending> pending_;
 
     QString folder_;
     QString name_;
@@ -101,9 +122,5 @@ class NoteFile {
     NoteFields settled_;
     FileKind kind_ = FileKind::Record;
 };
-
-// A save's reason for failing, as the user should read it ("No space left on
-// device"), from the error the last system call left.
-QString lastSaveError();
 
 } // namespace tb::store

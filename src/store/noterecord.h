@@ -1,7 +1,8 @@
 // The note record: one comma-separated line (which may span lines inside its
 // quoted text) holding a note's place, size, text, font size, colour, roll
-// state and strip width. Text is bytes in the system's 8-bit encoding; this
-// module never converts characters.
+// state and strip width. Text stays bytes here, whatever they encode (the
+// program writes UTF-8; notetext.h says how bytes read as text); this module
+// never converts characters.
 #pragma once
 
 #include <cstdint>

@@ -4,7 +4,9 @@
 #include <QFile>
 
 #include "platform/statedir.h"
+#include "store/copyname.h"
 #include "store/files.h"
+#include "store/saving.h"
 #include "store/instance.h"
 
 namespace tb::store {
@@ -17,13 +19,6 @@ bool makePrivateFolder(const QString& path) {
     QFile::setPermissions(platform::userStateDirectory(),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return true;
-}
-
-// "a (unsaved 2026-12-13 10.42).txt" → "a (unsaved 2026-12-13 10.42 2).txt"
-QString numbered(const QString& name, int n) {
-    const qsizetype close = name.lastIndexOf(u')');
-    if (close < 0) return name + u' ' + QString::number(n);
-    return name.left(close) + u' ' + QString::number(n) + name.mid(close);
 }
 
 } // namespace
@@ -65,7 +60,7 @@ Restored restoreRescued(const QString& notesFolder) {
             // Never over a note: a name taken meanwhile gets the next number.
             o = saveOver(notesFolder + u'/' + target, std::nullopt, *bytes);
             if (o.kind != SaveOutcome::Changed) break;
-            target = numbered(name, n);
+            target = numberedName(name, n);
         }
         if (o.kind != SaveOutcome::Saved) {
             ++r.waiting;

@@ -17,4 +17,9 @@ extern std::function<void(const QString& target)> beforeReplace;
 // that cannot swap two names; saves then check, then rename.
 extern bool refuseExchange;
 
+// While not empty, the last step of every save (the swap or rename that puts
+// its staged copy in place) fails with this reason, as in a shared folder
+// whose sticky bit keeps another user's note from being replaced.
+extern QString failPutInPlace;
+
 } // namespace tb::store::savehooks

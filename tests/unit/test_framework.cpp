@@ -13,7 +13,9 @@
 #include "platform/collection.h"
 #include "platform/onerror.h"
 #include "platform/rounding.h"
+#include "store/copyname.h"
 #include "store/files.h"
+#include "store/saving.h"
 
 #include "endedprocess.h"
 

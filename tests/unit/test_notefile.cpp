@@ -13,6 +13,8 @@
 #include "store/files.h"
 #include "store/notefile.h"
 #include "store/rescue.h"
+#include "store/savehooks.h"
+#include "store/saving.h"
 
 using tb::NoteFields;
 using tb::store::FileKind;
@@ -279,6 +281,59 @@ class TestNoteFile : public QObject {
         QVERIFY(!r.reason.isEmpty());
         QCOMPARE(QByteArray::fromStdString(r.bytes), QByteArray("3000,1500,2000,3000,\"typed\",10,0,#FALSE#,2895\r\n"));
         QVERIFY(file.differs(now));
+    }
+
+    // At the end the saves are staged together and only then put in place:
+    // a note counts as saved once its bytes are there, never before.
+    void batchedSaveCountsOnlyOnceInPlace_data() {
+        QTest::addColumn<bool>("refused");    // the last step fails
+        QTest::addColumn<bool>("theirsMeanwhile"); // another version lands before it
+        QTest::addColumn<Result::Kind>("final");
+        QTest::addColumn<bool>("stillDiffers");
+        QTest::newRow("put in place") << false << false << Result::Saved << false;
+        QTest::newRow("refused at the last step") << true << false << Result::Failed << true;
+        QTest::newRow("changed before the end") << false << true << Result::Conflict << false;
+    }
+    void batchedSaveCountsOnlyOnceInPlace() {
+        QFETCH(bool, refused);
+        QFETCH(bool, theirsMeanwhile);
+        QFETCH(Result::Kind, final);
+        QFETCH(bool, stillDiffers);
+        tb::platform::setClock(setTime());
+        put(QStringLiteral("n.txt"), record("a"));
+        NoteFile file(dir_->path(), QStringLiteral("n.txt"));
+        NoteFields now = open(file);
+        now.text = "typed";
+        std::vector<tb::store::SaveBatch::Result> results;
+        {
+            tb::store::SaveBatch batch;
+            const Result staged = file.save(now);
+            QCOMPARE(staged.kind, Result::Pending);
+            QVERIFY(file.pending());
+            QVERIFY2(file.differs(now), "not saved while only staged");
+            if (theirsMeanwhile) put(QStringLiteral("n.txt"), record("theirs"));
+            if (refused) tb::store::savehooks::failPutInPlace = QStringLiteral("Operation not permitted");
+            results = batch.finish();
+            tb::store::savehooks::failPutInPlace.clear();
+        }
+        QCOMPARE(results.size(), std::size_t(1));
+        const Result r = file.finishPending(results.front().outcome);
+        tb::platform::setClock(std::nullopt);
+        QCOMPARE(r.kind, final);
+        QVERIFY(!file.pending());
+        QCOMPARE(file.differs(now), stillDiffers);
+        if (refused) {
+            QCOMPARE(r.reason, QStringLiteral("Operation not permitted"));
+            QVERIFY(r.mattered);
+            QCOMPARE(get(QStringLiteral("n.txt")), record("a"));
+        }
+        if (theirsMeanwhile) {
+            QCOMPARE(get(QStringLiteral("n.txt")), record("theirs"));
+            QCOMPARE(file.name(), QStringLiteral("n (conflict 2026-12-13 10.42).txt"));
+            QCOMPARE(get(file.name()), QByteArray::fromStdString(r.bytes));
+        }
+        if (!refused && !theirsMeanwhile)
+            QCOMPARE(get(QStringLiteral("n.txt")), QByteArray::fromStdString(r.bytes));
     }
 
     // At the end a note no folder takes goes to the user's state folder, and

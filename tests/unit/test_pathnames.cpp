@@ -12,7 +12,9 @@
 #include <unistd.h>
 
 #include "platform/onerror.h"
+#include "store/copyname.h"
 #include "store/files.h"
+#include "store/saving.h"
 #include "store/pathname.h"
 
 using namespace tb::store;

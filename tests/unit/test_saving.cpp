@@ -9,6 +9,8 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -16,7 +18,9 @@
 
 #include "platform/clock.h"
 #include "platform/rounding.h"
+#include "store/copyname.h"
 #include "store/files.h"
+#include "store/saving.h"
 #include "store/savehooks.h"
 
 #include "endedprocess.h"
@@ -248,12 +252,12 @@ class TestSaving : public QObject {
         {
             SaveBatch batch;
             QCOMPARE(saveOver(a, "a seen", "a new", tmp.path() + "/a conflict.txt").kind,
-                     SaveOutcome::Saved);
+                     SaveOutcome::Pending);
             QCOMPARE(saveOver(b, "b seen", "b new", tmp.path() + "/b conflict.txt").kind,
-                     SaveOutcome::Saved);
+                     SaveOutcome::Pending);
             QCOMPARE(
                 saveOver(fresh, std::nullopt, "fresh new", tmp.path() + "/f conflict.txt").kind,
-                SaveOutcome::Saved);
+                SaveOutcome::Pending);
             // Already changed when staged: diverted at once.
             put(c, "c theirs");
             const SaveOutcome now = saveOver(c, "c seen", "c new", tmp.path() + "/c conflict.txt");
@@ -294,13 +298,13 @@ class TestSaving : public QObject {
             SaveBatch outer;
             {
                 SaveBatch inner;
-                QCOMPARE(saveOver(a, "v1", "v2").kind, SaveOutcome::Saved);
+                QCOMPARE(saveOver(a, "v1", "v2").kind, SaveOutcome::Pending);
                 // An inner batch's end reports nothing and puts nothing in place.
                 QCOMPARE(inner.finish().size(), std::size_t(0));
                 QCOMPARE(contentOf(a), QByteArray("v1"));
             }
             // The program saw its own v2 go out; the file will hold it.
-            QCOMPARE(saveOver(a, "v2", "v3").kind, SaveOutcome::Saved);
+            QCOMPARE(saveOver(a, "v2", "v3").kind, SaveOutcome::Pending);
             // A save that still expects v1 has missed v2.
             QCOMPARE(saveOver(a, "v1", "stale").kind, SaveOutcome::Changed);
             results = outer.finish();
@@ -390,6 +394,105 @@ class TestSaving : public QObject {
         QCOMPARE(everything(tmp.path()), QStringList({"a.txt", "b.txt"}));
     }
 
+    // A copy of a note with a long name still gets a name the file system
+    // takes: as much of its note's name as fits, cut between characters,
+    // still unique.
+    void longNamesFit_data() {
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<QString>("why");
+        QTest::addColumn<QString>("stem"); // what the copy's name starts from
+        const QString cjk = QString(83, QChar(0x65E5));                            // 249 bytes
+        const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80").repeated(62); // 248 bytes
+        QTest::newRow("short, kept whole") << "shopping.txt" << "conflict" << "shopping";
+        QTest::newRow("ascii, 251 bytes") << QString(247, u'a') + ".txt" << "conflict"
+                                          << QString(247, u'a');
+        QTest::newRow("CJK, 253 bytes") << cjk + ".txt" << "conflict" << cjk;
+        QTest::newRow("CJK, rescued") << cjk + ".txt" << "unsaved" << cjk;
+        QTest::newRow("emoji, never half a pair") << emoji + ".txt" << "conflict" << emoji;
+        QTest::newRow("spaces where it is cut")
+            << QString(218, u'a') + QString(30, u' ') + "b.txt" << "conflict"
+            << QString(218, u'a') + QString(30, u' ') + "b";
+        QTest::newRow("extension too long to keep") << "x." + QString(250, u'e') << "conflict"
+                                                    << "note";
+    }
+    void longNamesFit() {
+        QFETCH(QString, note);
+        QFETCH(QString, why);
+        QFETCH(QString, stem);
+        const QDateTime when(QDate(2026, 12, 13), QTime(10, 42));
+        QStringList made;
+        auto taken = [&](const QString& n) { return made.contains(n); };
+        for (int i = 0; i < 12; ++i)
+            made << conflictName(note, when, taken, why);
+        QCOMPARE(made.removeDuplicates(), 0);
+        const QString stamp = " (" + why + " 2026-12-13 10.42";
+        for (int i = 0; i < made.size(); ++i) {
+            const QString& name = made[i];
+            const QString tail = stamp + (i ? " " + QString::number(i + 1) : QString()) + ").txt";
+            QVERIFY2(name.endsWith(tail), qPrintable(name));
+            const QString kept = name.left(name.size() - tail.size());
+            // As much of the stem as fits, whole characters, no space left at the cut.
+            QVERIFY2(stem.startsWith(kept) && !kept.isEmpty() && !kept.endsWith(u' '),
+                     qPrintable(name));
+            QVERIFY2(nameFits(name) && name.toUtf8().size() <= 255, qPrintable(name));
+            QCOMPARE(QString::fromUtf8(name.toUtf8()), name);
+            if (kept != stem) {
+                qsizetype next = kept.size() + 1;
+                if (stem[kept.size()].isHighSurrogate()) ++next;
+                while (next < stem.size() && stem[next - 1] == u' ')
+                    ++next;
+                QVERIFY2(!nameFits(stem.left(next) + tail), qPrintable(name));
+            }
+        }
+        // Each of them can really be made, and a rescued copy's numbered
+        // name fits as well.
+        QTemporaryDir tmp;
+        for (const QString& name : made)
+            QVERIFY2(writeFileAtomically(tmp.path() + "/" + name, "x"), qPrintable(name));
+        const QString numbered = numberedName(made.front(), 123);
+        QVERIFY2(numbered.endsWith(stamp + " 123).txt"), qPrintable(numbered));
+        QVERIFY2(nameFits(numbered), qPrintable(numbered));
+        QVERIFY(writeFileAtomically(tmp.path() + "/" + numbered, "x"));
+    }
+
+    // At the end the saves are staged first and put in place together: one
+    // that cannot take its file's place is reported so, with the reason,
+    // never as saved, and the note keeps what it held.
+    void failureInABatchIsReported() {
+        QTemporaryDir tmp;
+        const QString a = tmp.path() + "/a.txt", b = tmp.path() + "/b.txt";
+        put(a, "a seen");
+        put(b, "b seen");
+        std::vector<SaveBatch::Result> results;
+        {
+            SaveBatch batch;
+            QCOMPARE(saveOver(a, "a seen", "a new", tmp.path() + "/a conflict.txt").kind,
+                     SaveOutcome::Pending);
+            QVERIFY(writeFileAtomically(b, "b new"));
+            savehooks::failPutInPlace = "Operation not permitted";
+            results = batch.finish();
+            savehooks::failPutInPlace.clear();
+        }
+        QCOMPARE(results.size(), std::size_t(2));
+        for (const SaveBatch::Result& r : results) {
+            QCOMPARE(r.outcome.kind, SaveOutcome::Failed);
+            QCOMPARE(r.outcome.reason, QString("Operation not permitted"));
+        }
+        QCOMPARE(contentOf(a), QByteArray("a seen"));
+        QCOMPARE(contentOf(b), QByteArray("b seen"));
+        QCOMPARE(everything(tmp.path()), QStringList({"a.txt", "b.txt"}));
+    }
+
+    // The reason a save failed is the one its own failing call gave, even
+    // after clean-up calls that fail in their turn.
+    void failureSaysWhy() {
+        QTemporaryDir tmp;
+        const QString missing = tmp.path() + "/no such folder/a.txt";
+        const SaveOutcome o = saveOver(missing, std::nullopt, "x");
+        QCOMPARE(o.kind, SaveOutcome::Failed);
+        QCOMPARE(o.reason, QString::fromLocal8Bit(std::strerror(ENOENT)));
+    }
+
     void stagedCopiesAreHiddenAndNamed() {
         QTemporaryDir tmp;
         const QString a = tmp.path() + "/a.txt";
@@ -431,8 +534,17 @@ class TestSaving : public QObject {
                                                            << "ended" << 0 << false;
         QTest::newRow("older version's name, fresh") << "a.txt.tbsave-AbC123"
                                                      << "ended" << 0 << false;
+        // Visible, so no staged copy of ours: a user's file, however old.
         QTest::newRow("older version's name, stale") << "a.txt.tbsave-AbC123"
-                                                     << "ended" << 61 << true;
+                                                     << "ended" << 61 << false;
+        QTest::newRow("a user's file named like one") << "thesis.tbsave-final1"
+                                                      << "ended" << 120 << false;
+        QTest::newRow("hidden, five letters at the end") << ".a.txt.tbsave.{host}.{pid}.AbC12"
+                                                         << "ended" << 120 << false;
+        QTest::newRow("hidden, no process id") << ".a.txt.tbsave.{host}.x{pid}.AbC123"
+                                               << "ended" << 120 << false;
+        QTest::newRow("hidden, a space in the host") << ".a.txt.tbsave.my host.{pid}.AbC123"
+                                                     << "ended" << 120 << false;
         QTest::newRow("a note, however old") << "a.txt"
                                              << "ended" << 600 << false;
         QTest::newRow("a hidden file of someone else's") << ".directory"
@@ -604,7 +716,7 @@ class TestSaving : public QObject {
         if (batch) {
             SaveBatch saves;
             QCOMPARE(saveOver(path, expected, "new", withConflictPath ? conflict : QString()).kind,
-                     SaveOutcome::Saved);
+                     SaveOutcome::Pending);
             QCOMPARE(late.calls, 0); // nothing is put in place before the batch ends
             const std::vector<SaveBatch::Result> results = saves.finish();
             QCOMPARE(results.size(), std::size_t(1));

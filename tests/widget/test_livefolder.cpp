@@ -10,6 +10,8 @@
 
 #include "app/frmmain.h"
 #include "notes/frmnote.h"
+#include "platform/notify.h"
+#include "store/files.h"
 
 #include "notefixture.h"
 
@@ -68,6 +70,46 @@ class TestLiveFolder : public QObject, public tbtest::NotesFolder<> {
     }
 
     void cleanup() { closeFolder(); }
+
+    // A file far bigger than any note (a disk image a sync tool put there,
+    // a sparse file) is never read: it does not open as a note, stays as it
+    // is, and the user is told once, whether it was there at the start, came
+    // later or grew out of a note.
+    void fileTooBigForANoteIsLeftAlone() {
+        QStringList told;
+        tb::platform::tellUserHook = [&](const QString&, const QString& text) { told << text; };
+        auto sparse = [&](const QString& name) {
+            QFile f(main_->notePath + u'/' + name);
+            return f.open(QIODevice::WriteOnly) && f.resize(tb::store::kMostNoteBytes + 1);
+        };
+        QVERIFY(sparse(QStringLiteral("image.txt")));
+        start({{QStringLiteral("a.txt"), placedNote("a")}});
+        QVERIFY(note(QStringLiteral("a.txt")));
+        QVERIFY(!note(QStringLiteral("image.txt")));
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.front().contains(QStringLiteral("image.txt")), qPrintable(told.front()));
+
+        // One more arrives, and the first is touched again: told of the new one only.
+        QVERIFY(sparse(QStringLiteral("later.txt")));
+        QVERIFY(QFile(main_->notePath + QStringLiteral("/image.txt")).resize(tb::store::kMostNoteBytes + 2));
+        QTRY_COMPARE(told.size(), 2);
+        QTest::qWait(300);
+        QCOMPARE(told.size(), 2);
+        QVERIFY(!note(QStringLiteral("later.txt")));
+
+        // A note whose file grows past the limit keeps what it shows, and
+        // the file is left as it is, also at the end.
+        QVERIFY(QFile(main_->notePath + QStringLiteral("/a.txt")).resize(tb::store::kMostNoteBytes + 1));
+        QTRY_COMPARE(told.size(), 3);
+        QCOMPARE(note(QStringLiteral("a.txt"))->txtNote->Text(), QStringLiteral("a"));
+        main_->Unload();
+        for (const QString& name : {QStringLiteral("image.txt"), QStringLiteral("later.txt"),
+                                    QStringLiteral("a.txt")})
+            QVERIFY2(QFileInfo(main_->notePath + u'/' + name).size() > tb::store::kMostNoteBytes,
+                     qPrintable(name));
+        QCOMPARE(txtFiles(main_->notePath), QStringList({"a.txt", "image.txt", "later.txt"}));
+        tb::platform::tellUserHook = nullptr;
+    }
 
     void outsideEditShowsAndIsNotWrittenBack_data() {
         QTest::addColumn<QByteArray>("after");
