@@ -4,18 +4,39 @@
 # /run/dbus of its own, a private system bus and a private session bus, then
 # starts the desktop (session-start.sh KIND) inside it. The session's
 # environment is written to BASE/env.sh for the test, which enters the
-# namespace afterwards.
-#   namespace.sh BASE KIND
+# namespace afterwards. Each PATH the session or the test uses (the checkout,
+# the program, the working folder) is still reached at the same place when it
+# lies under the host's /tmp.
+#   namespace.sh BASE KIND [PATH...]
 set -e
 base=$1
 kind=$2
+shift 2
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 mkdir -p "$base/tmp" "$base/home" "$base/runtime"
 chmod 700 "$base/runtime"
+# A checkout or build under /tmp would be hidden by the session's own /tmp:
+# the top entry of /tmp that holds each such path is bound into it at the
+# same place. The binds exist only in this namespace, so removing BASE from
+# outside never reaches into them.
+for path in "$@"; do
+    path="$(realpath -e "$path" 2>/dev/null)" || continue
+    [[ $path == /tmp/?* ]] || continue
+    top=${path#/tmp/}
+    top=${top%%/*}
+    # Bound already, for an earlier path.
+    [ -e "$base/tmp/$top" ] && continue
+    if [ -d "/tmp/$top" ]; then
+        mkdir "$base/tmp/$top"
+    else
+        : >"$base/tmp/$top"
+    fi
+    mount --rbind "/tmp/$top" "$base/tmp/$top"
+done
 # GNOME's XWayland takes the lowest free display from :0 and has no flag for
 # another: a /tmp of its own (and the private network namespace for the
-# abstract sockets) keeps :0 to this session.
-mount --bind "$base/tmp" /tmp
+# abstract sockets) keeps :0 to this session; with the binds above.
+mount --rbind "$base/tmp" /tmp
 chmod 1777 /tmp
 mkdir -p /tmp/.X11-unix
 chmod 1777 /tmp/.X11-unix

@@ -81,6 +81,11 @@ _wl_outside() {
 
     # Not under /tmp: inside the namespace /tmp is a folder of this one.
     wl_base="$(mktemp -d "${WL_BASE_PARENT:-/var/tmp}/tackbloom-wl.XXXXXX")" || e2e_abort "cannot make the session folder"
+    case $(realpath "$wl_base") in
+    /tmp | /tmp/*)
+        rmdir "$wl_base"
+        e2e_abort "the session's folder must lie outside /tmp (WL_BASE_PARENT=${WL_BASE_PARENT:-})" ;;
+    esac
     chmod 700 "$wl_base"
     trap '_wl_outside_cleanup' EXIT
     trap 'exit 143' TERM
@@ -93,7 +98,10 @@ _wl_outside() {
         # container without it refuses to run; a copy has none.
         cp "$(command -v kwin_wayland)" "$wl_base/kwin_wayland"
     fi
+    # What the session and the test inside it run from, kept in reach there
+    # when it lies under /tmp: the scripts, the program, the working folder.
     unshare -mn --propagation private bash "$wl_here/namespace.sh" "$wl_base" "$wl_kind" \
+        "$e2e_root" "$script" "${2:-$e2e_root/build/tackbloom}" "$PWD" \
         </dev/null >"$wl_base/session.log" 2>&1 &
     ns_pid=$!
     # Every process of the session is in the namespace its first process
