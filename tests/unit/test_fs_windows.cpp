@@ -317,6 +317,31 @@ class TestFsWindows : public QObject {
         QCOMPARE(QString::fromStdWString(win::systemPath(path)), expected);
     }
 
+    // The program asks for paths past 260 characters in its manifest, where
+    // the loader looks for it, so Qt's own file calls reach such notes where
+    // Windows allows it. (Wine pays no heed to it.)
+    void programManifestAllowsLongPaths() {
+        const HMODULE program =
+            LoadLibraryExW(native(QStringLiteral(TB_PROGRAM_FILE)).c_str(), nullptr,
+                           LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+        QVERIFY2(program, TB_PROGRAM_FILE);
+        const HRSRC found = FindResourceW(program, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
+        QByteArray manifest;
+        if (found)
+            manifest =
+                QByteArray(static_cast<const char*>(LockResource(LoadResource(program, found))),
+                           int(SizeofResource(program, found)));
+        FreeLibrary(program);
+        QVERIFY2(found, "no manifest resource (RT_MANIFEST, id 1)");
+        const QByteArray longPaths =
+            "<longPathAware "
+            "xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">"
+            "true</longPathAware>";
+        QVERIFY2(manifest.contains(longPaths), manifest.constData());
+        QVERIFY(manifest.contains("<windowsSettings>"));
+        QVERIFY(manifest.contains("level=\"asInvoker\""));
+    }
+
     // A note whose whole path is well past 260 characters is saved, read,
     // renamed and removed, as any other.
     void notesDeeperThan260() {
