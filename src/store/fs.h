@@ -60,8 +60,25 @@ enum class Rename {
     Failed
 };
 
-// Renames, replacing whatever is at `to`.
-bool replace(const QString& from, const QString& to);
+// How replaceNote() ended.
+enum class Replaced {
+    Done,      // `to` holds the copy; `from` is gone
+    Unchanged, // `to` is as it was (its old bytes, or still nothing); `from`
+               // still holds the copy, which the caller removes
+    NoteGone   // the system had moved `to`'s old file away, and neither it nor
+               // the copy could take the name again: nothing is at `to`, and
+               // `from` holds the note's only bytes on the disk. The caller
+               // must keep it (and report the save failed), never remove it.
+};
+
+// Puts the staged copy `from` (made by stage()) in place of `to`, replacing
+// whatever is there. Whenever it returns, `to` holds either its old bytes or
+// the copy's, unless it says NoteGone. A rename does it in one step where the
+// system can (POSIX: Done or Unchanged only); Windows's ReplaceFileW, which
+// keeps the note's identity, takes several and can fail halfway, with the
+// old file already moved to a backup name: then one of the two gets the
+// name back before this returns.
+Replaced replaceNote(const QString& from, const QString& to);
 
 // Renames without replacing: Done, Exists or Failed. Where the file system
 // cannot refuse in the same step, a hard link does, or at worst a look just
@@ -98,8 +115,10 @@ bool nameFits(const QString& name);
 
 // Why the last call here that failed on this thread failed, in the system's
 // own words ("No space left on device"): read from errno or GetLastError()
-// at the very point of failure, before any later call can change it. Empty
-// while none has failed.
+// at the very point of failure, before any later call can change it. Calls
+// that succeed keep it, so a clean-up after a failure does not hide why. A
+// call that only answers a question (exists, absent, kindOf, isFileOrLink)
+// never sets it. Empty while none has failed.
 QString lastFailure();
 
 } // namespace tb::store::fs

@@ -211,8 +211,11 @@ void flushStaged(const std::vector<QString>& staged) {
     ::sync();
 }
 
-bool replace(const QString& from, const QString& to) {
-    return ::rename(nativePath(from).constData(), nativePath(to).constData()) == 0 || failed();
+Replaced replaceNote(const QString& from, const QString& to) {
+    // One step: the note is either the old file or the copy.
+    if (::rename(nativePath(from).constData(), nativePath(to).constData()) == 0) return Replaced::Done;
+    failed();
+    return Replaced::Unchanged;
 }
 
 Rename renameNoReplace(const QString& fromPath, const QString& toPath) {

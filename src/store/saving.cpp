@@ -78,6 +78,7 @@ QString stagedPrefix(const QString& target) {
 // form stagedPrefix() makes (hidden, the mark, a host of plain characters, a
 // process id, six letters or digits) is one; anything else is someone's file.
 struct StagedOrigin {
+    QString note; // the note's name, or its first 120 bytes
     QString host;
     std::int64_t pid = 0;
 };
@@ -102,7 +103,7 @@ std::optional<StagedOrigin> stagedOrigin(const QString& name) {
     for (const QChar c : host)
         if (!(c.isLetterOrNumber() && c.unicode() < 0x80) && c != u'-' && c != u'.' && c != u'_')
             return std::nullopt;
-    return StagedOrigin{host, pid};
+    return StagedOrigin{name.mid(1, at - 1), host, pid};
 }
 
 // A failed outcome with the reason the file system gave, read before any
@@ -228,16 +229,11 @@ bool refusedByHook() {
     return !savehooks::failPutInPlace.isEmpty();
 }
 
-// The staged copy could not take the note's place. It goes, unless the
-// note's own name holds nothing now (a replace that failed half way): then it
-// takes that name, or stays where it is, the only copy of the note on disk.
+// The staged copy could not take the note's place, which is as it was: the
+// copy goes.
 SaveOutcome giveUp(const PendingSave& p) {
     const SaveOutcome failed = failure();
-    if (!fs::absent(p.target)) {
-        fs::remove(p.temporary);
-        return failed;
-    }
-    if (fs::renameNoReplace(p.temporary, p.target) == fs::Rename::Done) return {SaveOutcome::Saved, p.path};
+    fs::remove(p.temporary);
     return failed;
 }
 
@@ -267,8 +263,18 @@ SaveOutcome putInPlace(const PendingSave& p) {
         if (r == fs::Rename::Missing) return divert(p); // the file went after the check
         if (r != fs::Rename::Unsupported) return giveUp(p);
     }
-    if (refusedByHook() || !fs::replace(p.temporary, p.target)) return giveUp(p);
-    return {SaveOutcome::Saved, p.path};
+    if (refusedByHook()) return giveUp(p);
+    switch (fs::replaceNote(p.temporary, p.target)) {
+    case fs::Replaced::Done:
+        return {SaveOutcome::Saved, p.path};
+    case fs::Replaced::Unchanged:
+        return giveUp(p);
+    case fs::Replaced::NoteGone:
+        // The replace failed half way and the note's name holds nothing: the
+        // staged copy is the note's only copy on the disk, and stays.
+        return failure();
+    }
+    return failure();
 }
 
 std::vector<SaveBatch::Result> finishBatch() {
@@ -370,7 +376,15 @@ void removeUnfinishedSaves(const QString& folder) {
         if (!modified) continue;
         const bool stale = now - *modified > kStaleSeconds;
         const bool orphaned = origin->host == hostTag() && !fs::processRuns(origin->pid);
-        if (stale || orphaned) fs::remove(path);
+        if (!stale && !orphaned) continue;
+        // A replace that failed half way (Windows) can leave the copy as the
+        // note's only bytes: with nothing at the note's name, the copy takes
+        // it back, when the name in it is whole (short names are never cut).
+        const QString note = folder + u'/' + origin->note;
+        if (nativePath(origin->note).size() < 116 && fs::absent(note) &&
+            fs::renameNoReplace(path, note) == fs::Rename::Done)
+            continue;
+        fs::remove(path);
     }
 }
 

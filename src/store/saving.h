@@ -79,6 +79,8 @@ class SaveBatch {
 // clock (platform/clock.h). A copy a running save is about to put in place is
 // left alone; the notes are untouched. Only a hidden name of exactly the form
 // the program gives its staged copies counts: any other file is the user's.
+// A copy whose note is missing is the note's last content: it takes the
+// note's name rather than going.
 void removeUnfinishedSaves(const QString& folder);
 
 } // namespace tb::store

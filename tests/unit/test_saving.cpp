@@ -563,6 +563,8 @@ class TestSaving : public QObject {
 
         QTemporaryDir tmp;
         put(tmp.path() + "/b.txt", "note");
+        // The note the copies stand for is there (see the next test for one that is not).
+        if (name != "a.txt") put(tmp.path() + "/a.txt", "note a");
         put(tmp.path() + "/" + name, "half");
         // Ages count from the program's clock, set years before the real one:
         // by the real clock every copy here would be stale.
@@ -572,6 +574,28 @@ class TestSaving : public QObject {
         removeUnfinishedSaves(tmp.path());
         QCOMPARE(QFileInfo::exists(tmp.path() + "/" + name), !removed);
         QCOMPARE(contentOf(tmp.path() + "/b.txt"), QByteArray("note"));
+    }
+
+    // A save killed, or failed half way, while its note's name held nothing
+    // (a new note's first save; a replace that lost the old file) leaves the
+    // note's only bytes in its staged copy: they take the note's name back.
+    void unfinishedSaveOfAMissingNoteBecomesIt_data() {
+        QTest::addColumn<bool>("noteThere");
+        QTest::newRow("note there: the copy goes") << true;
+        QTest::newRow("note missing: the copy is the note") << false;
+    }
+    void unfinishedSaveOfAMissingNoteBecomesIt() {
+        QFETCH(bool, noteThere);
+        QTemporaryDir tmp;
+        if (noteThere) put(tmp.path() + "/a.txt", "the note");
+        const QString name = QStringLiteral(".a.txt.tbsave.%1.%2.AbC123")
+                                 .arg(QSysInfo::machineHostName())
+                                 .arg(tbtest::endedProcessId());
+        put(tmp.path() + "/" + name, "the new bytes");
+        removeUnfinishedSaves(tmp.path());
+        QCOMPARE(everything(tmp.path()), QStringList({"a.txt"}));
+        QCOMPARE(contentOf(tmp.path() + "/a.txt"),
+                 QByteArray(noteThere ? "the note" : "the new bytes"));
     }
 
     void unfinishedSaveBehindALinkStays() {

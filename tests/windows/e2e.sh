@@ -11,6 +11,8 @@
 #     outside change taken in, a second start and --add, all written back
 #     byte for byte at the end of the session (wineboot --end-session --shutdown);
 #   - the tray menu adds a note, and its Exit ends the program with status 0;
+#   - a note whose file is read-only, moved, then --exit: its change is kept
+#     in the rescue folder and the program ends with status 0;
 #   - the installer, silently; the installed program keeps its notes in
 #     %LOCALAPPDATA%\Tackbloom\Notes; an install over the running copy and
 #     the uninstaller have it save its notes and end first; the uninstaller
@@ -303,6 +305,43 @@ if [ -n "$icon" ]; then
   fi
 fi
 running && { end_session; ended 20; }
+
+# -- A note that cannot be saved at Exit: its file is read-only. Its change
+# goes to the rescue folder, and the program still ends with status 0.
+echo "== a read-only note at Exit"
+app="$(unpack "read-only")"
+mkdir -p "$app/Notes"
+record '3000,3000,3000,4500,"kept read-only",10,-2147483640,#FALSE#,4500' >"$app/Notes/locked.txt"
+cp "$app/Notes/locked.txt" "$work/locked.before"
+# Wine shows a file its user may not write as one with the read-only
+# attribute, which Windows's own calls then honour.
+chmod a-w "$app/Notes/locked.txt"
+rm -rf "$local_app_data/Tackbloom/unsaved"
+start "$app"
+park_pointer
+check "the read-only note opens" within 30 windows_are "200 200 300 200"
+xdotool mousemove 230 208 mousedown 1 sleep 0.3 mousemove 330 258 sleep 0.6 mouseup 1
+sleep 0.5
+park_pointer
+check "a drag moves it" within 5 windows_are "300 250 300 200"
+stopped=$(
+  cd "$app" || exit
+  timeout 60 wine ./tackbloom.exe --exit >/dev/null 2>&1
+  echo $?
+)
+check "--exit answers with status 0" test "$stopped" = 0
+check "the program ends" ended 30
+check "... with status 0: the note was kept" test "${status:-1}" = 0
+check "the note's file is as it was" same_bytes "$app/Notes/locked.txt" "$work/locked.before"
+rescued() {
+  grep -lqx $'3750,4500,3000,4500,"kept read-only",10,-2147483640,#FALSE#,4500\r' \
+    "$local_app_data"/Tackbloom/unsaved/*/*.txt 2>/dev/null && return 0
+  echo "        the rescue folder holds: $(cd "$local_app_data/Tackbloom" 2>/dev/null && find unsaved 2>/dev/null | tr '\n' ' ')"
+  return 1
+}
+check "its moved place kept in %LOCALAPPDATA%\\Tackbloom\\unsaved" rescued
+chmod u+w "$app/Notes/locked.txt"
+rm -rf "$local_app_data/Tackbloom/unsaved"
 
 # -- The installer, silently; the installed copy; the uninstaller.
 echo "== the installer"
