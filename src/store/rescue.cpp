@@ -5,7 +5,7 @@
 
 #include "platform/statedir.h"
 #include "store/files.h"
-#include "store/instance.h"
+#include "store/folderkey.h"
 
 namespace tb::store {
 

@@ -176,19 +176,21 @@ tb_folder_key() {
     printf '%s' "$(realpath -m "$1")" | sha1sum | cut -c1-16
 }
 
+# The home of the account the tests run as, as the user database gives it:
+# the program keeps its private folder there whatever HOME says.
+tb_account_home() {
+    getent passwd "$(id -u)" | cut -d: -f6
+}
+
 # The lock file of the notes folder NOTES in the folder the program keeps
-# it in: its private folder in the temporary folder, or when that cannot be
-# used its state folder.
-#   tb_lock_paths NOTES     (prints both places, first choice first)
+# it in: its private folder, ~/.local/state/tackbloom of the account's home.
+#   tb_lock_paths NOTES
 tb_lock_paths() {
-    local key
-    key="$(tb_folder_key "$1")"
-    echo "${TMPDIR:-/tmp}/tackbloom-$(id -u)/$key.lock"
-    echo "$e2e_state/tackbloom/$key.lock"
+    echo "$(tb_account_home)/.local/state/tackbloom/$(tb_folder_key "$1").lock"
 }
 
 # True when no copy of the program holds a lock on the notes folder NOTES:
-# no lock file names it in either place (tb_lock_paths), and nothing
+# no lock file names it (tb_lock_paths), and nothing
 # lock-like lies in or beside the folder.
 #   tb_no_lock_left NOTES
 tb_no_lock_left() {
