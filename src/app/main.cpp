@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QStringDecoder>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -50,8 +51,14 @@ bool answeredAtOnce(int argc, char** argv) {
 
 QStringList ownArguments(int argc, char** argv) {
     QStringList out;
-    for (int i = 1; i < argc; ++i)
-        out << QString::fromLocal8Bit(argv[i]);
+    for (int i = 1; i < argc; ++i) {
+        // Each exactly as given: QString::fromLocal8Bit() (and so
+        // QCoreApplication::arguments()) drops a leading U+FEFF, which in
+        // the text of --add is the user's, not a byte order mark.
+        QStringDecoder local(QStringDecoder::System, QStringDecoder::Flag::Stateless |
+                                                         QStringDecoder::Flag::ConvertInitialBom);
+        out << local(QByteArrayView(argv[i]));
+    }
     return out;
 }
 
