@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QLockFile>
+#include <QSysInfo>
 #include <QTimer>
 #include <cstdio>
 #include <memory>
@@ -22,6 +23,7 @@ QString heldPath;
 // 64 bits of the key are plenty to tell one user's notes folders apart, and
 // short names keep the socket's path short.
 constexpr qsizetype kNameLength = 16;
+constexpr qsizetype kMachineLength = 8;
 
 // How often the claim is looked at besides when the private folder changes
 // (a change notice can be missed: a folder on a network share sends none).
@@ -61,7 +63,14 @@ InstanceFiles instanceFilesFor(const QString& notesFolder) {
         files.error = folder.error;
         return files;
     }
-    const QString name = store::notesFolderKey(notesFolder).left(kNameLength);
+    // One per machine as well: a home shared over the network carries the
+    // folder to other machines, where neither the socket nor the process a
+    // lock names can be reached, and a lock left by one that crashed would
+    // never be seen as stale. The machine's id, not its name, which DHCP
+    // may change while the program runs.
+    QString name = store::notesFolderKey(notesFolder).left(kNameLength);
+    const QByteArray machine = QSysInfo::machineUniqueId().left(kMachineLength);
+    if (!machine.isEmpty()) name += u'-' + QString::fromLatin1(machine);
     files.lock = folder.path + u'/' + name + QStringLiteral(".lock");
     files.socket = platform::localServerName(folder.path, name);
     return files;

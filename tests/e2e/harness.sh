@@ -169,8 +169,8 @@ e2e_app_with_notes() {
     mkdir "$notes" || e2e_abort "cannot make the notes folder"
 }
 
-# The name the program gives the lock and the socket of the notes folder
-# NOTES: the first 16 hex digits of the SHA-1 of the folder's canonical path.
+# The key of the notes folder NOTES, which names its lock and socket: the
+# first 16 hex digits of the SHA-1 of the folder's canonical path.
 #   tb_folder_key NOTES
 tb_folder_key() {
     printf '%s' "$(realpath -m "$1")" | sha1sum | cut -c1-16
@@ -182,11 +182,20 @@ tb_account_home() {
     getent passwd "$(id -u)" | cut -d: -f6
 }
 
+# The name of the lock and the socket of the notes folder NOTES on this
+# machine: the folder's key, then the first 8 hex digits of the machine's id.
+#   tb_instance_name NOTES
+tb_instance_name() {
+    local machine
+    machine="$(cat /etc/machine-id 2>/dev/null || cat /var/lib/dbus/machine-id 2>/dev/null)"
+    echo "$(tb_folder_key "$1")${machine:+-${machine:0:8}}"
+}
+
 # The lock file of the notes folder NOTES in the folder the program keeps
 # it in: its private folder, ~/.local/state/tackbloom of the account's home.
 #   tb_lock_paths NOTES
 tb_lock_paths() {
-    echo "$(tb_account_home)/.local/state/tackbloom/$(tb_folder_key "$1").lock"
+    echo "$(tb_account_home)/.local/state/tackbloom/$(tb_instance_name "$1").lock"
 }
 
 # True when no copy of the program holds a lock on the notes folder NOTES:

@@ -41,7 +41,7 @@ as_other() { setpriv --reuid="$other" --regid="$other" --clear-groups "$@"; }
 
 e2e_app_with_notes
 printf '%s' $'1500,1500,1500,3000,"first",10,0,#FALSE#,3000\r\n' >"$notes/first.txt"
-key="$(tb_folder_key "$notes")"
+key="$(tb_instance_name "$notes")"
 
 # The account's home as the program sees it.
 account="$e2e_tmp/account-home"
@@ -122,7 +122,7 @@ start_copy "case 4" "$tmp_a"
 removed=0
 while IFS= read -r -d '' file; do
     rm -f "$file" && removed=$((removed + 1))
-done < <(find "$private" "$shared" -maxdepth 3 \( -name "$key.lock" -o -name "$key.sock" \) -print0 2>/dev/null)
+done < <(find "$private" "$shared" -maxdepth 3 \( -name "${key%-*}*.lock" -o -name "${key%-*}*.sock" \) -print0 2>/dev/null)
 e2e_check_eq "case 4: lock and socket found to remove" 2 "$removed"
 sleep 1
 e2e_check_eq "case 4: the lock made again, naming the copy" "$tb_pid" "$(head -n 1 "$private/$key.lock" 2>/dev/null)"
