@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     // Listening from the start: a request that comes while the notes open
-    // is kept, answered, and acted on once they are open.
+    // is kept, and acted on and answered once they are open.
     tb::handover::MessageServer messages(instanceFiles.socket);
     if (!messages.listen())
         std::fprintf(stderr, "tackbloom: a second start cannot reach this copy: %s: %s\n",
@@ -167,6 +167,7 @@ int main(int argc, char** argv) {
     // Every note is saved, rescued or reported on standard error by now; one
     // that could be written nowhere makes the end a failure.
     if (code == 0) code = tb::frmMain::instance().exitStatus();
+    messages.close();
     tb::handover::releaseNotesFolder();
     tb::platform::endProcess(code);
     return code;

@@ -57,6 +57,9 @@ class MessageServer : public QObject {
     bool listen();
     // After what a second start finds this copy by was removed.
     bool listenAgain();
+    // Removes the socket; before the lock is let go, so as never to remove
+    // the next copy's.
+    void close() { server_.close(); }
     QString errorString() const { return error_; }
     // Until then every message is kept, its sender waiting; then those kept
     // go to `take` in the order they came, and each later one as it comes.

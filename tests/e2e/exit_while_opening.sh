@@ -4,7 +4,9 @@
 # it, and its status 0 means what it means at any other time: every note is
 # saved, and the program ends. The notes are in a form the program writes
 # differently (the strip width, item 9, is not the width), so each one saved
-# is seen to be: all of them must be when --exit has its answer.
+# is seen to be: all of them must be when --exit has its answer. Some are
+# long: the program opens those one by one after the others, running its
+# events in between, which is when a second start is first heard.
 #   exit_while_opening.sh [PROGRAM] [COUNT]      (COUNT defaults to 400)
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
@@ -13,17 +15,22 @@ count=${2:-400}
 e2e_app_with_notes
 # Each as written before (strip width 2385) and as the program saves it
 # (equal to the width, 2400).
-#   record I STRIP
+#   record I STRIP [TEXT]
 record() {
     local x=$((($1 % 40) * 25 + 5)) y=$(((($1 / 40) % 25) * 25 + 5))
-    printf '%d,%d,1200,2400,"note %d",10,0,#FALSE#,%d\r\n' $((y * 15)) $((x * 15)) "$1" "$2"
+    printf '%d,%d,1200,2400,"%s",10,0,#FALSE#,%d\r\n' $((y * 15)) $((x * 15)) "${3:-note $1}" "$2"
 }
+long_count=6
+long_text="$(for ((l = 0; l < 12000; l++)); do printf 'line %05d of a long note, to lay out\r\n' "$l"; done)"
 mkdir "$e2e_tmp/saved"
-for ((i = 0; i < count; i++)); do
+for ((i = 0; i < count + long_count; i++)); do
     name="$(printf 'n%04d.txt' "$i")"
-    record "$i" 2385 >"$notes/$name"
-    record "$i" 2400 >"$e2e_tmp/saved/$name"
+    text=
+    ((i >= count)) && text="$long_text"
+    record "$i" 2385 "$text" >"$notes/$name"
+    record "$i" 2400 "$text" >"$e2e_tmp/saved/$name"
 done
+count=$((count + long_count))
 
 tb_start "$app"
 # Sent once the copy holds the folder, while it opens its notes.

@@ -135,6 +135,7 @@ done
 
 e2e_note "case 5: no private folder"
 rm -rf "$private"
+mkdir -p "$(dirname "$private")"
 printf 'not a folder\n' >"$private"
 tb_extra_env=(TMPDIR="$tmp_a")
 tb_start_again "$app"
