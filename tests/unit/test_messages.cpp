@@ -1,6 +1,8 @@
 // What a second start of the program may tell the running copy, how the
 // running copy's socket treats everything else, and when the second start
-// may count its request as delivered.
+// may count its request as delivered. Servers and peers of the test's own
+// are found where the program's are (platform/localserver.h): on Windows
+// through the file that names the pipe.
 #include <QtTest>
 
 #include <QLocalServer>
@@ -10,6 +12,7 @@
 #include <future>
 
 #include "handover/messages.h"
+#include "platform/localserver.h"
 
 using tb::handover::InstanceMessage;
 using tb::handover::SendResult;
@@ -63,7 +66,7 @@ class TestMessages : public QObject {
     // end at once when `close`.
     static QByteArray sendRaw(const QString& path, const QByteArray& bytes, bool close) {
         QLocalSocket s;
-        s.connectToServer(path);
+        tb::platform::connectLocalSocket(s, path);
         if (!s.waitForConnected(2000)) return "(no connection)";
         s.write(bytes);
         s.flush();
@@ -185,11 +188,15 @@ class TestMessages : public QObject {
     void runningCopyTakesMessages() {
         tb::handover::MessageServer server(socketPath());
         QVERIFY(server.listen());
-        // Only its user can reach it.
+#ifdef Q_OS_UNIX
+        // Only its user can reach it. (On Windows the name is that of a
+        // file naming the pipe, whose access list Qt's permissions do not
+        // show.)
         const QFileInfo socket(server.socketPath());
         QCOMPARE(socket.permissions() &
                      (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
                  QFile::Permissions());
+#endif
         Taken taken;
         server.deliverTo(taken.taker());
         const SendResult added =
@@ -350,8 +357,7 @@ class TestMessages : public QObject {
             QCOMPARE(taken.messages[0].text, most);
         }
         QLocalServer raw;
-        QLocalServer::removeServer(socketPath());
-        QVERIFY(raw.listen(socketPath()));
+        QCOMPARE(tb::platform::listenLocalServer(raw, socketPath()), QString());
         QSignalSpy connections(&raw, &QLocalServer::newConnection);
         const SendResult sent =
             tb::handover::sendMessage(socketPath(), {InstanceMessage::Add, most + u'x'}, alive, 2s);
@@ -430,8 +436,7 @@ class TestMessages : public QObject {
     // runs. Given up on, it has sent nothing the copy could act on later.
     void busyRunningCopy() {
         QLocalServer busy;
-        QLocalServer::removeServer(socketPath());
-        QVERIFY(busy.listen(socketPath()));
+        QCOMPARE(tb::platform::listenLocalServer(busy, socketPath()), QString());
         auto late = std::async(std::launch::async, [&] {
             return tb::handover::sendMessage(socketPath(), {InstanceMessage::Show, {}}, alive, 1s);
         });
@@ -463,8 +468,7 @@ class TestMessages : public QObject {
     // Another version of the program runs: said so, at once.
     void runningCopyOfAnotherVersion() {
         QLocalServer other;
-        QLocalServer::removeServer(socketPath());
-        QVERIFY(other.listen(socketPath()));
+        QCOMPARE(tb::platform::listenLocalServer(other, socketPath()), QString());
         connect(&other, &QLocalServer::newConnection, &other, [&] {
             while (QLocalSocket* peer = other.nextPendingConnection())
                 peer->write("TACKBLOOM 3\n");
