@@ -65,6 +65,8 @@ class MessageServer : public QObject {
     // go to `take` in the order they came, and each later one as it comes.
     // Each is answered only once `take` has taken it (and so done it).
     void deliverTo(Taker take);
+    // How many requests wait for deliverTo(), their senders with them.
+    std::size_t waiting() const { return kept_.size(); }
     // How long a peer may take to say its message.
     void setPeerTimeout(int ms) { peerTimeoutMs_ = ms; }
     QString socketPath() const { return path_; }

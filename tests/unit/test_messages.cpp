@@ -247,9 +247,9 @@ class TestMessages : public QObject {
                 return r;
             }));
             // One after the other, so they come in this order.
-            QTest::qWait(300);
+            QTRY_COMPARE_WITH_TIMEOUT(server.waiting(), sent.size(), 5000);
         }
-        QTest::qWait(700);
+        QTest::qWait(300);
         QCOMPARE(answered.load(), 0);
         Taken taken;
         int answeredWhenTaken = -1;
@@ -284,7 +284,9 @@ class TestMessages : public QObject {
             returned = true;
             return r;
         });
-        QTest::qWait(1000); // the notes opening, events running now and then
+        // The notes opening, events running now and then.
+        QTRY_COMPARE_WITH_TIMEOUT(server->waiting(), std::size_t(1), 5000);
+        QTest::qWait(300);
         QVERIFY(!returned);
         bool returnedWhenTaken = true;
         server->deliverTo([&](const InstanceMessage& m) {
@@ -305,6 +307,7 @@ class TestMessages : public QObject {
         QVERIFY(server.listen());
         const QByteArray heard = sendRaw(socketPath(), "TACKBLOOM 2 ADD 4\ngone", true);
         QCOMPARE(heard, QByteArray());
+        QTRY_COMPARE_WITH_TIMEOUT(server.waiting(), std::size_t(1), 5000);
         QTest::qWait(200);
         Taken taken;
         server.deliverTo(taken.taker());
