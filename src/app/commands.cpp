@@ -6,7 +6,7 @@ namespace tb {
 
 namespace {
 
-using Kind = store::InstanceMessage::Kind;
+using Kind = handover::InstanceMessage::Kind;
 
 constexpr std::array<CommandInfo, 5> kCommands{{
     {Command::RollNotes, "roll", "&Roll Up/Down Notes", false, false, Kind::Roll,
@@ -56,7 +56,7 @@ platform::UINT trayIdOf(Command command) {
     return 0;
 }
 
-std::optional<Command> commandForMessage(store::InstanceMessage::Kind kind) {
+std::optional<Command> commandForMessage(handover::InstanceMessage::Kind kind) {
     for (const CommandInfo& c : kCommands)
         if (c.message == kind) return c.command;
     return std::nullopt;

@@ -9,7 +9,7 @@
 #include <span>
 
 #include "platform/user32.h"
-#include "store/messages.h"
+#include "handover/messages.h"
 
 namespace tb {
 
@@ -34,7 +34,7 @@ struct CommandInfo {
     const char* trayCaption;              // nullptr: not on the tray menu
     bool separatorBefore;                 // on the tray menu
     bool trayDefault;                     // the tray menu's default item
-    store::InstanceMessage::Kind message; // what a second start sends
+    handover::InstanceMessage::Kind message; // what a second start sends
     WhenNotRunning whenNotRunning;
 };
 
@@ -46,7 +46,7 @@ inline constexpr platform::UINT kTrayFirstId = 8192;
 const CommandInfo& commandInfo(Command command);
 // Nothing for an id or message no command has.
 std::optional<Command> commandForTrayIndex(int index);
-std::optional<Command> commandForMessage(store::InstanceMessage::Kind kind);
+std::optional<Command> commandForMessage(handover::InstanceMessage::Kind kind);
 platform::UINT trayIdOf(Command command); // 0 when not on the tray menu
 
 // A start's own options (Qt has taken its own by then).

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QStringDecoder>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -7,8 +8,8 @@
 #include "app/commands.h"
 #include "app/frmmain.h"
 #include "platform/session.h"
-#include "store/instance.h"
-#include "store/messages.h"
+#include "handover/instance.h"
+#include "handover/messages.h"
 
 namespace {
 
@@ -50,8 +51,14 @@ bool answeredAtOnce(int argc, char** argv) {
 
 QStringList ownArguments(int argc, char** argv) {
     QStringList out;
-    for (int i = 1; i < argc; ++i)
-        out << QString::fromLocal8Bit(argv[i]);
+    for (int i = 1; i < argc; ++i) {
+        // Each exactly as given: QString::fromLocal8Bit() (and so
+        // QCoreApplication::arguments()) drops a leading U+FEFF, which in
+        // the text of --add is the user's, not a byte order mark.
+        QStringDecoder local(QStringDecoder::System, QStringDecoder::Flag::Stateless |
+                                                         QStringDecoder::Flag::ConvertInitialBom);
+        out << local(QByteArrayView(argv[i]));
+    }
     return out;
 }
 
@@ -86,47 +93,57 @@ int main(int argc, char** argv) {
     QGuiApplication::setQuitOnLastWindowClosed(false);
     // Decided once: the lock and the notes must agree on the folder.
     const QString notesFolder = tb::notesFolderPath();
-    const tb::store::InstanceMessage request{command.message, options.text};
-    // Said when the lock and the socket are not where every session of the
-    // user looks first: a start with another home will not meet this copy.
-    const tb::store::InstanceFiles instanceFiles = tb::store::instanceFilesFor(notesFolder);
-    if (!instanceFiles.notice.isEmpty())
-        std::fprintf(stderr, "tackbloom: %s\n", qPrintable(instanceFiles.notice));
+    const tb::handover::InstanceMessage request{command.message, options.text};
+    const tb::handover::InstanceFiles instanceFiles = tb::handover::instanceFilesFor(notesFolder);
     // A second copy on the same notes would write over the first one's
     // notes: it hands the running copy what the user asked for, and ends.
     // Should that copy end before it has the request, this one takes its
-    // place (the claim is tried again while waiting).
-    bool claimed = tb::store::claimNotesFolder(notesFolder);
-    if (!claimed) {
-        const tb::store::SendResult sent =
-            tb::store::sendMessage(instanceFiles.socket, request, [&] {
-                claimed = tb::store::claimNotesFolder(notesFolder);
-                return !claimed;
+    // place (the claim is tried again while waiting). A claim that cannot be
+    // made at all stops the start: run unguarded, a second copy could start
+    // beside this one.
+    QString noClaim;
+    bool claimed = tb::handover::claimNotesFolder(notesFolder, &noClaim);
+    if (!claimed && noClaim.isEmpty()) {
+        const tb::handover::SendResult sent =
+            tb::handover::sendMessage(instanceFiles.socket, request, [&] {
+                claimed = tb::handover::claimNotesFolder(notesFolder, &noClaim);
+                return !claimed && noClaim.isEmpty();
             });
-        if (sent.outcome == tb::store::SendResult::Delivered) return 0;
-        if (!claimed) {
+        if (sent.outcome == tb::handover::SendResult::Delivered) return 0;
+        if (!claimed && noClaim.isEmpty()) {
             std::fprintf(stderr, "tackbloom: %s\n", qPrintable(sent.error));
             return 1;
         }
+    }
+    if (!claimed) {
+        std::fprintf(stderr, "tackbloom: %s\n", qPrintable(noClaim));
+        return 1;
     }
     // None runs (any more): this start holds the notes folder.
     switch (command.whenNotRunning) {
     case tb::WhenNotRunning::Start:
         break;
     case tb::WhenNotRunning::EndQuietly:
-        tb::store::releaseNotesFolder();
+        tb::handover::releaseNotesFolder();
         return 0;
     case tb::WhenNotRunning::SayNotRunning:
-        tb::store::releaseNotesFolder();
+        tb::handover::releaseNotesFolder();
         std::fprintf(stderr, "tackbloom: not running\n");
         return 1;
     }
     // Listening from the start: a request that comes while the notes open
-    // is kept, answered, and acted on once they are open.
-    tb::store::MessageServer messages(instanceFiles.socket);
-    if (!instanceFiles.socket.isEmpty() && !messages.listen())
+    // is kept, and acted on and answered once they are open.
+    tb::handover::MessageServer messages(instanceFiles.socket);
+    if (!messages.listen())
         std::fprintf(stderr, "tackbloom: a second start cannot reach this copy: %s: %s\n",
                      qPrintable(instanceFiles.socket), qPrintable(messages.errorString()));
+    // What a cleaner removes from the private folder is put back.
+    tb::handover::ClaimKeeper keeper(instanceFiles, [&] {
+        if (messages.listenAgain()) return true;
+        std::fprintf(stderr, "tackbloom: a second start cannot reach this copy: %s: %s\n",
+                     qPrintable(instanceFiles.socket), qPrintable(messages.errorString()));
+        return false;
+    });
     tb::platform::onShutdownRequest([] {
         if (tb::frmMain::instance().IsLoaded()) tb::frmMain::instance().Unload();
     });
@@ -134,9 +151,10 @@ int main(int argc, char** argv) {
     if (options.command == tb::Command::AddNote)
         tb::frmMain::instance().runCommand(tb::Command::AddNote, options.text);
     // Only now: a request acted on while the notes open would act on notes
-    // half made. One that comes once the program is ending is not taken, so
-    // the second start waits and then starts in its place.
-    messages.deliverTo([](const tb::store::InstanceMessage& m) {
+    // half made; its sender waits for the answer until then. One that comes
+    // once the program is ending is not taken, so the second start waits
+    // and then starts in its place.
+    messages.deliverTo([](const tb::handover::InstanceMessage& m) {
         tb::frmMain& main = tb::frmMain::instance();
         const std::optional<tb::Command> command = tb::commandForMessage(m.kind);
         if (!main.IsLoaded() || !command) return false;
@@ -149,7 +167,8 @@ int main(int argc, char** argv) {
     // Every note is saved, rescued or reported on standard error by now; one
     // that could be written nowhere makes the end a failure.
     if (code == 0) code = tb::frmMain::instance().exitStatus();
-    tb::store::releaseNotesFolder();
+    messages.close();
+    tb::handover::releaseNotesFolder();
     tb::platform::endProcess(code);
     return code;
 }

@@ -1,5 +1,11 @@
 #include "platform/localserver.h"
 
+#include <QDir>
+#include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QRandomGenerator>
+#include <QSaveFile>
 #include <windows.h>
 
 #include <sddl.h>
@@ -49,15 +55,59 @@ QString sidText(PSID sid) {
     return result;
 }
 
-} // namespace
-
-QString localServerName(const QString& /*privateFolder*/, const QString& stem) {
+// The start of every pipe name of this user's copies; empty when the
+// user's SID cannot be read. Qt puts the name under \\.\pipe\.
+QString ownPipePrefix() {
     std::vector<char> user = tokenUser(::GetCurrentProcess());
     if (user.empty()) return {};
     const QString sid = sidText(sidOf(user));
     if (sid.isEmpty()) return {};
-    // Qt puts it under \\.\pipe\.
-    return QStringLiteral("tackbloom-%1-%2").arg(sid, stem);
+    return QStringLiteral("tackbloom-%1-").arg(sid);
+}
+
+} // namespace
+
+QString localServerName(const QString& privateFolder, const QString& stem) {
+    return privateFolder + u'/' + stem + QStringLiteral(".pipe");
+}
+
+QString listenLocalServer(QLocalServer& server, const QString& name) {
+    // A new name at every start, known only to what can read the user's
+    // private folder: no other user can make a pipe of that name first. (Qt
+    // makes the pipe without FILE_FLAG_FIRST_PIPE_INSTANCE, so a name
+    // another user had taken would be joined, not refused.) The user's SID
+    // in it keeps it apart from every other user's.
+    const QString prefix = ownPipePrefix();
+    if (prefix.isEmpty()) return QStringLiteral("this user's SID cannot be read: %1").arg(lastError());
+    QString random;
+    for (int i = 0; i < 4; ++i)
+        random += QStringLiteral("%1").arg(QRandomGenerator::system()->generate(), 8, 16,
+                                           QLatin1Char('0'));
+    const QString pipe = prefix + random;
+    if (!server.listen(pipe)) return server.errorString();
+    // Written only once the pipe is there: a second start that reads the
+    // name finds the pipe.
+    QSaveFile file(name);
+    if (!file.open(QIODevice::WriteOnly) || file.write(pipe.toUtf8()) < 0 || !file.commit()) {
+        const QString why = file.errorString();
+        server.close();
+        return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(name), why);
+    }
+    return {};
+}
+
+void connectLocalSocket(QLocalSocket& socket, const QString& name) {
+    // Only a name of this user's pipes, as the running copy wrote it. With
+    // none (not written yet, or the folder unreadable) no pipe is opened at
+    // all, not even one of a made-up name someone else could have made: Qt
+    // refuses the empty name, the connection fails, and is tried again.
+    QFile file(name);
+    QString pipe;
+    if (file.open(QIODevice::ReadOnly)) pipe = QString::fromUtf8(file.read(256)).trimmed();
+    const QString prefix = ownPipePrefix();
+    if (prefix.isEmpty() || !pipe.startsWith(prefix) || pipe.contains(u'\\'))
+        pipe.clear();
+    socket.connectToServer(pipe);
 }
 
 QString localServerOwnerProblem(qintptr descriptor) {

@@ -1,6 +1,6 @@
 // The user's private folder on this machine: where the lock on a notes
-// folder and the socket a second start talks through are kept, out of reach
-// of every other user.
+// folder and what a second start finds the running copy by are kept, out of
+// reach of every other user.
 #pragma once
 
 #include <QString>
@@ -8,17 +8,19 @@
 namespace tb::platform {
 
 struct PrivateDirectory {
-    QString path;   // empty when no folder could serve
-    QString reason; // why the first choice was not used; empty when it was
+    QString path;  // empty when there is none
+    QString error; // why there is none; empty when there is
 };
 
-// First choice, shared by every session of the user whatever its home:
-// $TMPDIR/tackbloom-UID (by default /tmp/tackbloom-UID), made with mode 0700
-// and used only when it is a real folder, not a link, owned by the user,
-// with mode 0700, in a folder nobody else may rename it out of. Otherwise the
-// user's state folder (userStateDirectory(), in the home), when that is the
-// user's own and no one else may write in it. On Windows the state folder,
-// which is the user's alone.
+// One folder for every start of the user, whatever the session set in its
+// environment: on Linux ~/.local/state/tackbloom of the home the user
+// database gives the account (not $HOME, $XDG_STATE_HOME, $TMPDIR or
+// $XDG_RUNTIME_DIR, which differ between a desktop, ssh, su, cron and
+// systemd units, and not the shared temporary folder, where another user
+// may take the name first and a cleaner removes files). Made with mode
+// 0700; used only when it is a folder of the user's that no one else may
+// write in. On Windows the local application data folder, which is the
+// user's alone.
 PrivateDirectory userPrivateDirectory();
 
 } // namespace tb::platform

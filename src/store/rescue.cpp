@@ -6,8 +6,8 @@
 #include "platform/statedir.h"
 #include "store/copyname.h"
 #include "store/files.h"
+#include "store/folderkey.h"
 #include "store/saving.h"
-#include "store/instance.h"
 
 namespace tb::store {
 

@@ -169,26 +169,37 @@ e2e_app_with_notes() {
     mkdir "$notes" || e2e_abort "cannot make the notes folder"
 }
 
-# The name the program gives the lock and the socket of the notes folder
-# NOTES: the first 16 hex digits of the SHA-1 of the folder's canonical path.
+# The key of the notes folder NOTES, which names its lock and socket: the
+# first 16 hex digits of the SHA-1 of the folder's canonical path.
 #   tb_folder_key NOTES
 tb_folder_key() {
     printf '%s' "$(realpath -m "$1")" | sha1sum | cut -c1-16
 }
 
+# The home of the account the tests run as, as the user database gives it:
+# the program keeps its private folder there whatever HOME says.
+tb_account_home() {
+    getent passwd "$(id -u)" | cut -d: -f6
+}
+
+# The name of the lock and the socket of the notes folder NOTES on this
+# machine: the folder's key, then the first 8 hex digits of the machine's id.
+#   tb_instance_name NOTES
+tb_instance_name() {
+    local machine
+    machine="$(cat /etc/machine-id 2>/dev/null || cat /var/lib/dbus/machine-id 2>/dev/null)"
+    echo "$(tb_folder_key "$1")${machine:+-${machine:0:8}}"
+}
+
 # The lock file of the notes folder NOTES in the folder the program keeps
-# it in: its private folder in the temporary folder, or when that cannot be
-# used its state folder.
-#   tb_lock_paths NOTES     (prints both places, first choice first)
+# it in: its private folder, ~/.local/state/tackbloom of the account's home.
+#   tb_lock_paths NOTES
 tb_lock_paths() {
-    local key
-    key="$(tb_folder_key "$1")"
-    echo "${TMPDIR:-/tmp}/tackbloom-$(id -u)/$key.lock"
-    echo "$e2e_state/tackbloom/$key.lock"
+    echo "$(tb_account_home)/.local/state/tackbloom/$(tb_instance_name "$1").lock"
 }
 
 # True when no copy of the program holds a lock on the notes folder NOTES:
-# no lock file names it in either place (tb_lock_paths), and nothing
+# no lock file names it (tb_lock_paths), and nothing
 # lock-like lies in or beside the folder.
 #   tb_no_lock_left NOTES
 tb_no_lock_left() {

@@ -1,109 +1,147 @@
 #!/usr/bin/env bash
-# Nothing another user puts in the temporary folder keeps the program from
-# starting. The program runs as an unprivileged user (root may remove what
-# others own, so a start as root would prove nothing), with a temporary
-# folder open to all with the sticky bit, as /tmp is. Before each start
-# another user has put, where the program first looks for its private folder
-# (TMPDIR/tackbloom-UID):
-#   case 1: nothing: the program makes that folder, mode 0700, and keeps its
-#           lock there;
-#   case 2: a folder of the other user's, open to all;
-#   case 3: a symbolic link to a folder of the other user's, open to all;
-#   case 4: a file.
-# Each time the program starts; in cases 2-4 it says on standard error why
-# it keeps its lock and socket in its state folder instead and puts nothing
-# in what was planted. A second start (--add) hands its note over and ends
-# with status 0, and the note is saved at SIGTERM.
+# Every start of the user on one notes folder meets the same lock, whatever
+# its session set in the environment and whatever another user or a cleaner
+# did to the temporary folder. The program runs in a mount namespace of its
+# own with a fresh folder over the account's home (the one the user
+# database gives, where the program keeps its lock), so the real home is
+# neither read nor written. The temporary folders are open to all with the
+# sticky bit, as /tmp is; another user (setpriv) plants things in them.
+#   case 1: two sessions with different TMPDIR and HOME (libpam-tmpdir, su):
+#           --add from the other session reaches the running copy, and
+#           --exit from it ends that copy and reports 0;
+#   case 2: another user made tackbloom-UID in the temporary folder before
+#           the start and removes it afterwards: the next start gives way;
+#   case 3: another user filled the temporary folder: the copy holds its
+#           lock all the same, and the next start gives way;
+#   case 4: a cleaner removes the lock file and the socket while the copy
+#           runs: it puts them back, and the next start gives way;
+#   case 5: the private folder cannot be made (a file in its place): the
+#           start stops with status 1, says why, and shows nothing.
 #   planted_lock.sh [PROGRAM]
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
-if [ "$(id -u)" != 0 ] || ! command -v setpriv >/dev/null; then
-    echo "SKIPPED: needs root and setpriv, to run the program as one user and plant files as another"
+if [ "$(id -u)" != 0 ] || ! command -v setpriv >/dev/null || ! command -v unshare >/dev/null; then
+    echo "SKIPPED: needs root, setpriv and unshare, to give the program a home of the test's own and plant files as another user"
     exit 0
 fi
+probe="$(mktemp -d)" || exit 1
+if ! unshare --mount --propagation private -- mount --bind "$probe" "$probe" 2>/dev/null ||
+    ! mount -t tmpfs -o size=64k tmpfs "$probe" 2>/dev/null; then
+    rmdir "$probe"
+    echo "SKIPPED: cannot make a mount namespace or mount a tmpfs here (needs CAP_SYS_ADMIN); nothing was checked"
+    exit 0
+fi
+umount "$probe" && rmdir "$probe"
 e2e_setup "$@"
 # Skipped steps: an added note has no file until it is first saved (52).
 e2e_expect_skipped 52
 
-# The program's user and the other one: ids no other part of the tests uses.
-user=$(id -u nobody 2>/dev/null || echo 65534)
-group=$(id -g nobody 2>/dev/null || echo 65534)
 other=65533
 as_other() { setpriv --reuid="$other" --regid="$other" --clear-groups "$@"; }
 
 e2e_app_with_notes
 printf '%s' $'1500,1500,1500,3000,"first",10,0,#FALSE#,3000\r\n' >"$notes/first.txt"
-# The program's user reaches its own folders and nothing else of the test's.
+key="$(tb_instance_name "$notes")"
+
+# The account's home as the program sees it.
+account="$e2e_tmp/account-home"
+mkdir -m 700 "$account"
+private="$account/.local/state/tackbloom"
+tb_launcher=(unshare --mount --propagation private -- sh -c
+    'mount --bind "$1" "$2" || exit 111; shift 2; exec "$@"' sh "$account" "$(tb_account_home)")
+
+# The other user reaches the temporary folders and nothing else of the test's.
 chmod 711 "$e2e_tmp"
-chown -R "$user:$group" "$app" "$e2e_tmp/user-default"
-shared="$e2e_tmp/shared-tmp"
-runtime="$e2e_tmp/runtime"
-mkdir "$shared" "$runtime"
-chmod 1777 "$shared"
-chmod 700 "$runtime"
-chown "$user:$group" "$runtime"
-tb_launcher=(setpriv --reuid="$user" --regid="$group" --clear-groups)
-tb_extra_env=(TMPDIR="$shared" XDG_RUNTIME_DIR="$runtime")
-
-first="$shared/tackbloom-$user"
-state="$e2e_state/tackbloom"
-key="$(tb_folder_key "$notes")"
-target="$shared/planted-target"
-
-plant_nothing() { :; }
-plant_open_folder() { as_other mkdir -m 777 "$first"; }
-plant_link() { as_other mkdir -m 777 "$target" && as_other ln -s "$target" "$first"; }
-plant_file() { as_other sh -c 'echo planted >"$1"' sh "$first"; }
-
-# What was planted, as seen without following a link, and what is in it.
-planted() {
-    [ -e "$first" ] || [ -L "$first" ] || { echo "nothing"; return; }
-    stat -c '%F %a %U %i' "$first"
-    [ -d "$target" ] && find "$target" -mindepth 1
-    [ -d "$first" ] && [ ! -L "$first" ] && find "$first" -mindepth 1
-    [ -f "$first" ] && cat "$first"
-}
+shared="$e2e_tmp/shared"
+mkdir -m 755 "$shared"
+# A temporary folder as /tmp is: open to all, with the sticky bit.
+#   temp_folder NAME
+temp_folder() { mkdir -p "$shared/$1" && chmod 1777 "$shared/$1" && echo "$shared/$1"; }
+tmp_a="$(temp_folder a)"
+tmp_b="$(temp_folder b)"
+mkdir -p "$e2e_tmp/home-b"
 
 windows=1
-run_case() {
-    local what=$1 plant=$2 text="Added in $1" before status
-    e2e_note "$what"
-    rm -rf "$first" "$target"
-    "$plant" || e2e_abort "$what: cannot plant"
-    before="$(planted)"
-
+# Starts the copy in the session whose TMPDIR is TMP.
+#   start_copy WHAT TMP
+start_copy() {
+    tb_extra_env=(TMPDIR="$2")
     tb_start "$app"
-    tb_wait_window_count "$windows" 20 || e2e_fail "$what: expected $windows note windows, saw $tb_count"
-    if [ "$plant" = plant_nothing ]; then
-        e2e_check_eq "$what: the folder made" "directory 700 $(id -un "$user")" "$(stat -c '%F %a %U' "$first" 2>&1)"
-        [ -e "$first/$key.lock" ] || e2e_fail "$what: no lock at $first/$key.lock"
-        [ -S "$first/$key.sock" ] || e2e_fail "$what: no socket at $first/$key.sock"
-        grep -q 'is not used' "$tb_log" && e2e_fail "$what: the program did not use its folder: $(cat "$tb_log")"
-    else
-        [ -e "$state/$key.lock" ] || e2e_fail "$what: no lock in the state folder ($state/$key.lock)"
-        [ -S "$state/$key.sock" ] || e2e_fail "$what: no socket in the state folder ($state/$key.sock)"
-        grep -qF "$first is not used" "$tb_log" && grep -qF "using $state instead" "$tb_log" ||
-            e2e_fail "$what: standard error did not say why the state folder is used: $(tb_show "$tb_log")"
-    fi
-
-    tb_start_again "$app" --add "$text"
-    status=$?
-    e2e_check_eq "$what: status of the second start" 0 "$status"
-    ((status == 0)) || echo "   it said: $(tb_show "$tb_again_out")" >&2
-    windows=$((windows + 1))
-    tb_wait_window_count "$windows" 20 || e2e_fail "$what: the second start added no note"
-    [ "$plant" = plant_nothing ] || e2e_check_eq "$what: what the other user planted" "$before" "$(planted)"
-    tb_stop 10
-    grep -lF "\"$text\"" "$notes"/*.txt >/dev/null || e2e_fail "$what: no note holds '$text'"
-    tb_no_lock_left_as_user || e2e_fail "$what: a lock outlived the program"
+    tb_wait_window_count "$windows" 20 || e2e_fail "$1: expected $windows note windows, saw $tb_count"
 }
 
-tb_no_lock_left_as_user() { [ ! -e "$first/$key.lock" ] && [ ! -e "$state/$key.lock" ]; }
+# A second start with --add TEXT from the session given as NAME=VALUE
+# words: it must hand the note over and end with status 0, not become a
+# second copy.
+#   hand_over WHAT TEXT [NAME=VALUE...]
+hand_over() {
+    local what=$1 text=$2 status
+    shift 2
+    tb_extra_env=("$@")
+    tb_start_again "$app" --add "$text"
+    status=$?
+    e2e_check_eq "$what: status of a second start" 0 "$status"
+    ((status == 124)) && e2e_fail "$what: the second start became a second copy (killed after 10 s)"
+    ((status == 0)) || echo "   it said: $(tb_show "$tb_again_out")" >&2
+    windows=$((windows + 1))
+    tb_wait_window_count "$windows" 20 || e2e_fail "$what: the running copy added no note"
+}
 
-run_case "case 1: nothing planted" plant_nothing
-run_case "case 2: another user's folder, open to all" plant_open_folder
-run_case "case 3: a link to another user's folder" plant_link
-run_case "case 4: a file" plant_file
-rm -rf "$first" "$target"
+e2e_note "case 1: another session's TMPDIR and HOME"
+start_copy "case 1" "$tmp_a"
+hand_over "case 1" "From the other session" TMPDIR="$tmp_b" HOME="$e2e_tmp/home-b"
+tb_extra_env=(TMPDIR="$tmp_b" HOME="$e2e_tmp/home-b")
+tb_start_again "$app" --exit
+e2e_check_eq "case 1: status of --exit from the other session" 0 "$?"
+tb_wait_exit 10 "--exit from the other session"
+grep -lF '"From the other session"' "$notes"/*.txt >/dev/null ||
+    e2e_fail "case 1: no note holds what the other session added"
+[ -d "$private" ] && e2e_check_eq "case 1: the private folder" "directory 700" "$(stat -c '%F %a' "$private")"
+[ ! -e "$private/$key.lock" ] || e2e_fail "case 1: the lock outlived the program"
+
+e2e_note "case 2: another user's tackbloom-UID, made before the start and removed after"
+tmp_c="$(temp_folder c)"
+as_other mkdir -m 777 "$tmp_c/tackbloom-$(id -u)" || e2e_abort "cannot plant as user $other"
+start_copy "case 2" "$tmp_c"
+as_other rm -rf "$tmp_c/tackbloom-$(id -u)"
+hand_over "case 2" "After the planted folder went" TMPDIR="$tmp_c"
+tb_stop 10
+
+e2e_note "case 3: a temporary folder another user filled"
+tmp_d="$(temp_folder d)"
+mount -t tmpfs -o size=64k,mode=1777 tmpfs "$tmp_d" || e2e_abort "cannot mount a tmpfs on $tmp_d"
+e2e_mounts+=("$tmp_d")
+as_other sh -c 'cat /dev/zero >"$1/filler" 2>/dev/null' sh "$tmp_d"
+start_copy "case 3" "$tmp_d"
+[ -e "$private/$key.lock" ] || e2e_fail "case 3: no lock at $private/$key.lock"
+hand_over "case 3" "Despite the full temporary folder" TMPDIR="$tmp_d"
+tb_stop 10
+
+e2e_note "case 4: a cleaner removes the lock and the socket"
+start_copy "case 4" "$tmp_a"
+removed=0
+while IFS= read -r -d '' file; do
+    rm -f "$file" && removed=$((removed + 1))
+done < <(find "$private" "$shared" -maxdepth 3 \( -name "${key%-*}*.lock" -o -name "${key%-*}*.sock" \) -print0 2>/dev/null)
+e2e_check_eq "case 4: lock and socket found to remove" 2 "$removed"
+sleep 1
+e2e_check_eq "case 4: the lock made again, naming the copy" "$tb_pid" "$(head -n 1 "$private/$key.lock" 2>/dev/null)"
+[ -S "$private/$key.sock" ] || e2e_fail "case 4: no socket at $private/$key.sock again"
+hand_over "case 4" "After the cleaner" TMPDIR="$tmp_b"
+tb_stop 10
+for text in "After the planted folder went" "Despite the full temporary folder" "After the cleaner"; do
+    grep -lF "\"$text\"" "$notes"/*.txt >/dev/null || e2e_fail "no note holds '$text'"
+done
+
+e2e_note "case 5: no private folder"
+rm -rf "$private"
+mkdir -p "$(dirname "$private")"
+printf 'not a folder\n' >"$private"
+tb_extra_env=(TMPDIR="$tmp_a")
+tb_start_again "$app"
+e2e_check_eq "case 5: status of a start with no private folder" 1 "$?"
+grep -qF "$(tb_account_home)/.local/state/tackbloom" "$tb_again_out" && grep -q 'not a folder' "$tb_again_out" ||
+    e2e_fail "case 5: the start did not say why: $(tb_show "$tb_again_out")"
+rm -f "$private"
 
 e2e_finish

@@ -4,8 +4,8 @@
 # --add TEXT adds a note there that takes the keyboard, and starts the
 # program when none runs; text longer than a hand-over carries is refused
 # with a reason and status 1. A second start waits while the running copy
-# does not answer, and takes its place when it dies. --help and --version
-# answer without a desktop.
+# does not answer, and takes its place when it dies. A leading U+FEFF in
+# the text of --add is kept. --help and --version answer without a desktop.
 #   second_start.sh [PROGRAM]
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
@@ -84,5 +84,19 @@ tb_pid=$takeover_pid tb_start_time=$takeover_start
 tb_notes_when_steady 4 || e2e_fail "the second start did not take the place of the copy that died, with its note"
 tb_stop 10
 grep -lF '"Taken over"' "$notes"/*.txt >/dev/null || e2e_fail "no note holds 'Taken over'"
+
+# -- Text that starts with U+FEFF keeps it: it is the user's text, not a
+# byte order mark, on the command line of a first start and handed over.
+bom=$'\xef\xbb\xbf'
+tb_start "$app" --add "${bom}First start"
+tb_notes_when_steady 5 || e2e_fail "--add with a leading U+FEFF did not start the program with its note"
+tb_start_again "$app" --add "${bom}Handed over"
+e2e_check_eq "status of --add with a leading U+FEFF while running" 0 "$?"
+tb_notes_when_steady 6 || e2e_fail "--add with a leading U+FEFF added no note"
+tb_stop 10
+for text in "First start" "Handed over"; do
+    LC_ALL=C grep -lF "\"$bom$text\"" "$notes"/*.txt >/dev/null ||
+        e2e_fail "no note holds U+FEFF and '$text': $(LC_ALL=C grep -hF "$text" "$notes"/*.txt | tb_escape)"
+done
 
 e2e_finish

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Fails when a source file includes from a layer above its own. The layers,
 # top to bottom, and what each may include besides itself:
-#   app      -> notes, tray, store, platform
+#   app      -> notes, tray, handover, store, platform
 #   notes    -> store, platform
 #   tray     -> platform
+#   handover -> store, platform
 #   store    -> platform
 #   platform -> (nothing of ours)
 set -uo pipefail
@@ -11,9 +12,10 @@ root="${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}"
 src="$root/src"
 
 declare -A allowed=(
-  [app]="app notes tray store platform"
+  [app]="app notes tray handover store platform"
   [notes]="notes store platform"
   [tray]="tray platform"
+  [handover]="handover store platform"
   [store]="store platform"
   [platform]="platform"
 )

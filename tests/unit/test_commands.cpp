@@ -9,7 +9,7 @@
 
 using tb::Command;
 using tb::WhenNotRunning;
-using Kind = tb::store::InstanceMessage::Kind;
+using Kind = tb::handover::InstanceMessage::Kind;
 
 Q_DECLARE_METATYPE(Command)
 Q_DECLARE_METATYPE(WhenNotRunning)

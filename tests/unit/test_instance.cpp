@@ -1,7 +1,13 @@
 // The claim on a notes folder: one lock per folder however it is reached,
-// kept with the hand-over socket in a folder of the user's alone, so every
-// session of the user meets it, nothing another user makes can take its
-// place, and nothing is ever written in or beside the notes.
+// kept with the hand-over socket in a folder of the user's alone, in the
+// account's home as the user database gives it. Every start of the user
+// meets it whatever its environment, nothing another user does to the
+// temporary folder moves it, a lock that cannot be taken stops the start,
+// and a lock file someone removed is put back by the copy holding it.
+//
+// The tests run in a mount namespace of their own with an empty folder over
+// the account's home (root only), so they neither touch nor depend on the
+// real one; without that they say skipped.
 #include <QtTest>
 
 #include <QDir>
@@ -10,12 +16,17 @@
 #include <QLockFile>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstring>
+#include <pwd.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "store/instance.h"
+#include "handover/instance.h"
 
-using namespace tb::store;
+using namespace tb::handover;
 
 namespace {
 
@@ -28,49 +39,55 @@ QStringList everything(const QString& folder) {
 // as it lives.
 class EnvSetting {
   public:
-    EnvSetting(const char* name, const QByteArray& value)
-        : name_(name), old_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name)) {
+    EnvSetting(const QByteArray& name, const QByteArray& value)
+        : name_(name), old_(qgetenv(name.constData())),
+          had_(qEnvironmentVariableIsSet(name.constData())) {
         if (value.isNull())
-            qunsetenv(name);
+            qunsetenv(name.constData());
         else
-            qputenv(name, value);
+            qputenv(name.constData(), value);
     }
     ~EnvSetting() {
         if (had_)
-            qputenv(name_, old_);
+            qputenv(name_.constData(), old_);
         else
-            qunsetenv(name_);
+            qunsetenv(name_.constData());
     }
 
   private:
-    const char* name_;
+    QByteArray name_;
     QByteArray old_;
     bool had_;
 };
 
-struct stat lstatOf(const QString& path) {
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) st.st_mode = 0;
-    return st;
-}
-
 mode_t modeOf(const QString& path) {
-    return lstatOf(path).st_mode & 07777;
-}
-
-// Removes whatever is at `path` without following a link.
-void removeAt(const QString& path) {
-    const struct stat st = lstatOf(path);
-    if (S_ISDIR(st.st_mode)) {
-        ::chmod(QFile::encodeName(path).constData(), 0700);
-        QDir(path).removeRecursively();
-    } else if (st.st_mode) {
-        QFile::remove(path);
-    }
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return 0;
+    return st.st_mode & 07777;
 }
 
 // A user id that is not the test's own.
 constexpr uid_t kOtherUser = 65534;
+
+QString accountHome() {
+    const passwd* entry = ::getpwuid(::getuid());
+    return entry ? QFile::decodeName(entry->pw_dir) : QString();
+}
+
+// Puts `replacement` over the account's home for this process alone; empty
+// when done, else why not.
+QString isolateHome(const QString& replacement) {
+    const QByteArray home = QFile::encodeName(accountHome());
+    if (home.isEmpty() || !QFileInfo(QFile::decodeName(home)).isDir())
+        return QStringLiteral("the account has no home folder to cover");
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount(QFile::encodeName(replacement).constData(), home.constData(), nullptr, MS_BIND,
+                nullptr) != 0)
+        return QStringLiteral("a private mount namespace cannot be made (%1; needs root)")
+            .arg(QString::fromLocal8Bit(std::strerror(errno)));
+    return {};
+}
 
 } // namespace
 
@@ -78,40 +95,39 @@ class TestInstance : public QObject {
     Q_OBJECT
   private:
     QTemporaryDir root_;
-    std::unique_ptr<EnvSetting> temp_;
-    std::unique_ptr<EnvSetting> state_;
-    QString tempDir() const { return root_.path() + "/tmp"; }
-    QString stateDir() const { return root_.path() + "/state/tackbloom"; }
-    QString firstChoice() const {
-        return tempDir() + QStringLiteral("/tackbloom-%1").arg(::getuid());
-    }
+    QString isolation_ = QStringLiteral("not tried");
+    QString privateFolder() const { return accountHome() + "/.local/state/tackbloom"; }
+    QString notesIn(const QTemporaryDir& dir) const { return dir.path() + "/Notes"; }
 
   private slots:
     void initTestCase() {
         QVERIFY(root_.isValid());
-        QVERIFY(QDir(root_.path()).mkdir("tmp"));
-        QVERIFY(QFile::setPermissions(tempDir(), QFile::ReadOwner | QFile::WriteOwner |
-                                                     QFile::ExeOwner | QFile::ReadOther |
-                                                     QFile::ExeOther));
-        temp_ = std::make_unique<EnvSetting>("TMPDIR", tempDir().toUtf8());
-        state_ = std::make_unique<EnvSetting>("XDG_STATE_HOME", (root_.path() + "/state").toUtf8());
+        QVERIFY(QDir(root_.path()).mkdir("home"));
+        isolation_ = isolateHome(root_.path() + "/home");
+        if (!isolation_.isEmpty()) QSKIP(qPrintable("skipped: " + isolation_));
+        // What the environment says is never where the lock goes.
+        qputenv("HOME", QFile::encodeName(root_.path() + "/env-home"));
+        qputenv("XDG_STATE_HOME", QFile::encodeName(root_.path() + "/env-state"));
+        qputenv("TMPDIR", QFile::encodeName(root_.path() + "/env-tmp"));
     }
     void cleanup() {
         releaseNotesFolder();
-        removeAt(firstChoice());
-        removeAt(root_.path() + "/state");
+        QFile::setPermissions(privateFolder(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QDir(accountHome() + "/.local").removeRecursively();
+        QFile::remove(accountHome() + "/.local");
     }
 
     void lockLivesInThePrivateFolder() {
         QTemporaryDir tmp(root_.path() + "/notes-XXXXXX");
-        const QString notes = tmp.path() + "/Notes";
+        const QString notes = notesIn(tmp);
         QVERIFY(QDir(tmp.path()).mkdir("Notes"));
         const InstanceFiles files = instanceFilesFor(notes);
-        QCOMPARE(files.notice, QString());
-        QCOMPARE(QFileInfo(files.lock).absolutePath(), firstChoice());
-        QCOMPARE(QFileInfo(files.socket).absolutePath(), firstChoice());
+        QCOMPARE(files.error, QString());
+        QCOMPARE(QFileInfo(files.lock).absolutePath(), privateFolder());
+        QCOMPARE(QFileInfo(files.socket).absolutePath(), privateFolder());
         QVERIFY(files.lock != files.socket);
-        QCOMPARE(modeOf(firstChoice()), mode_t(0700));
+        QCOMPARE(modeOf(privateFolder()), mode_t(0700));
         QVERIFY(claimNotesFolder(notes));
         QVERIFY(QFileInfo::exists(files.lock));
         // Nothing in the notes folder, nothing beside it.
@@ -123,136 +139,162 @@ class TestInstance : public QObject {
         QVERIFY(!files.lock.contains(QStringLiteral("notes-")));
     }
 
-    // What may already be at the first choice ($TMPDIR/tackbloom-UID) when
-    // the program starts, whoever put it there. Only a folder of the user's
-    // alone is used; anything else is left as it is, the lock and the
-    // socket go to the state folder, and the notice says why.
-    void privateFolder_data() {
-        QTest::addColumn<QString>("found");
-        QTest::addColumn<bool>("used");
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("nothing yet") << "nothing" << true << QString();
-        QTest::newRow("the user's, 0700") << "own 0700" << true << QString();
-        QTest::newRow("the user's, 0755") << "own 0755" << false << "its mode is 0755";
-        QTest::newRow("the user's, 0777") << "own 0777" << false << "its mode is 0777";
-        QTest::newRow("another user's, 0700") << "other 0700" << false << "belongs to user 65534";
-        QTest::newRow("another user's, 0777") << "other 0777" << false << "belongs to user 65534";
-        QTest::newRow("a link to a folder of the user's, 0700")
-            << "link to own" << false << "symbolic link";
-        QTest::newRow("a link to another user's folder")
-            << "link to other" << false << "symbolic link";
-        QTest::newRow("a link to nowhere") << "dangling link" << false << "symbolic link";
-        QTest::newRow("a file") << "file" << false << "not a folder";
-        QTest::newRow("in a folder others may write, without the sticky bit")
-            << "open parent" << false << "no sticky bit";
-        QTest::newRow("in a folder others may write, with the sticky bit")
-            << "sticky parent" << true << QString();
+    // Another start of the same user, with what its session set (libpam-tmpdir's
+    // TMPDIR, an ssh login's or su's HOME, cron's missing runtime folder),
+    // or after another user, or a cleaner, did something to the temporary
+    // folder: the same lock and socket, so it gives way to the copy holding
+    // the folder.
+    void sameLockWhateverTheEnvironment_data() {
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QString>("value"); // under the test's folder; "unset" unsets
+        QTest::addColumn<QString>("planted"); // what another user made in that TMPDIR
+        QTest::newRow("TMPDIR of a session of its own") << "TMPDIR" << "tmp-session" << "";
+        QTest::newRow("no TMPDIR") << "TMPDIR" << "unset" << "";
+        QTest::newRow("another user's tackbloom-UID in TMPDIR")
+            << "TMPDIR" << "tmp-planted" << "folder";
+        QTest::newRow("a file named tackbloom-UID in TMPDIR")
+            << "TMPDIR" << "tmp-file" << "file";
+        QTest::newRow("HOME elsewhere") << "HOME" << "home2" << "";
+        QTest::newRow("no HOME") << "HOME" << "unset" << "";
+        QTest::newRow("XDG_STATE_HOME elsewhere") << "XDG_STATE_HOME" << "state2" << "";
+        QTest::newRow("XDG_RUNTIME_DIR of a session of its own")
+            << "XDG_RUNTIME_DIR" << "run2" << "";
     }
-    void privateFolder() {
-        QFETCH(QString, found);
-        QFETCH(bool, used);
-        QFETCH(QString, reason);
-        if (found.startsWith("other") || found == "link to other") {
-            if (::geteuid() != 0) QSKIP("needs root to make a folder owned by another user");
-        }
-        // Where what was planted points, when it is a link.
-        const QString elsewhere = root_.path() + "/elsewhere";
-        removeAt(elsewhere);
-        std::unique_ptr<EnvSetting> otherTemp;
-        QString first = firstChoice();
-        if (found == "open parent" || found == "sticky parent") {
-            const QString parent = root_.path() + "/" + found.section(' ', 0, 0);
-            removeAt(parent);
-            QVERIFY(QDir().mkpath(parent));
-            QVERIFY(::chmod(QFile::encodeName(parent).constData(),
-                            found == "open parent" ? 0777 : 01777) == 0);
-            otherTemp = std::make_unique<EnvSetting>("TMPDIR", parent.toUtf8());
-            first = parent + QStringLiteral("/tackbloom-%1").arg(::getuid());
-        }
-        const QByteArray native = QFile::encodeName(first);
-        if (found.startsWith("own") || found.startsWith("other")) {
-            QVERIFY(QDir().mkdir(first));
-            const mode_t mode = found.endsWith("0700")   ? 0700
-                                : found.endsWith("0755") ? 0755
-                                                         : 0777;
-            QVERIFY(::chmod(native.constData(), mode) == 0);
-            if (found.startsWith("other"))
-                QVERIFY(::chown(native.constData(), kOtherUser, kOtherUser) == 0);
-        } else if (found.startsWith("link to")) {
-            QVERIFY(QDir().mkdir(elsewhere));
-            QVERIFY(::chmod(QFile::encodeName(elsewhere).constData(),
-                            found == "link to own" ? 0700 : 0777) == 0);
-            if (found == "link to other")
-                QVERIFY(::chown(QFile::encodeName(elsewhere).constData(), kOtherUser, kOtherUser) ==
-                        0);
-            QVERIFY(QFile::link(elsewhere, first));
-        } else if (found == "dangling link") {
-            QVERIFY(QFile::link(elsewhere, first));
-        } else if (found == "file") {
-            QFile file(first);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("planted");
-        }
-        const struct stat before = lstatOf(first);
-
+    void sameLockWhateverTheEnvironment() {
+        QFETCH(QString, variable);
+        QFETCH(QString, value);
+        QFETCH(QString, planted);
         QTemporaryDir tmp(root_.path() + "/notes-XXXXXX");
-        const QString notes = tmp.path() + "/Notes";
+        const QString notes = notesIn(tmp);
+        QVERIFY(QDir(tmp.path()).mkdir("Notes"));
         const InstanceFiles files = instanceFilesFor(notes);
         QVERIFY(claimNotesFolder(notes));
-        QVERIFY(QFileInfo::exists(files.lock));
-        // The same lock for the next start, which gives way.
-        QVERIFY(!claimNotesFolder(notes));
-        if (used) {
-            QCOMPARE(files.notice, QString());
-            QCOMPARE(QFileInfo(files.lock).absolutePath(), first);
-            QCOMPARE(modeOf(first), mode_t(0700));
-            QVERIFY(!QFileInfo::exists(stateDir()));
-        } else {
-            QCOMPARE(QFileInfo(files.lock).absolutePath(), stateDir());
-            QCOMPARE(QFileInfo(files.socket).absolutePath(), stateDir());
-            QCOMPARE(modeOf(stateDir()), mode_t(0700));
-            QVERIFY2(files.notice.contains(first) && files.notice.contains(reason) &&
-                         files.notice.contains(stateDir()),
-                     qPrintable(files.notice));
-            // What was there is left as it was, with nothing of the program's in it.
-            const struct stat after = lstatOf(first);
-            if (before.st_mode) {
-                QCOMPARE(after.st_mode, before.st_mode);
-                QCOMPARE(after.st_uid, before.st_uid);
-                QCOMPARE(after.st_ino, before.st_ino);
-            }
-            if (S_ISDIR(after.st_mode)) QCOMPARE(everything(first), QStringList());
-            if (found.startsWith("link to")) QCOMPARE(everything(elsewhere), QStringList());
-            if (found == "dangling link") QVERIFY(!QFileInfo::exists(elsewhere));
-            if (found == "file") {
-                QFile file(first);
-                QVERIFY(file.open(QIODevice::ReadOnly));
-                QCOMPARE(file.readAll(), QByteArray("planted"));
-            }
+
+        const QString elsewhere = tmp.path() + "/" + value;
+        if (value != "unset") {
+            QVERIFY(QDir().mkpath(elsewhere));
+            QVERIFY(::chmod(QFile::encodeName(elsewhere).constData(), 01777) == 0);
         }
+        const QString first = elsewhere + QStringLiteral("/tackbloom-%1").arg(::getuid());
+        if (planted == "folder") {
+            QVERIFY(QDir().mkdir(first));
+            QVERIFY(::chmod(QFile::encodeName(first).constData(), 0777) == 0);
+            QVERIFY(::chown(QFile::encodeName(first).constData(), kOtherUser, kOtherUser) == 0);
+        } else if (planted == "file") {
+            QFile file(first);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        const EnvSetting setting(variable.toUtf8(),
+                                 value == "unset" ? QByteArray() : QFile::encodeName(elsewhere));
+        const InstanceFiles again = instanceFilesFor(notes);
+        QCOMPARE(again.error, QString());
+        QCOMPARE(again.lock, files.lock);
+        QCOMPARE(again.socket, files.socket);
+        QVERIFY(!claimNotesFolder(notes));
+        // Once the holder lets go, the start in the other environment takes it.
         releaseNotesFolder();
-        removeAt(first);
-        removeAt(elsewhere);
+        QVERIFY(claimNotesFolder(notes));
+        QCOMPARE(everything(notes), QStringList());
     }
 
-    // No folder of the user's anywhere: the program runs unguarded rather
-    // than not at all, and says so.
-    void nowhereToKeepALock() {
-        QFile file(firstChoice());
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.close();
-        const QString blocked = root_.path() + "/blocked";
-        QFile blocker(blocked);
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        blocker.close();
-        const EnvSetting state("XDG_STATE_HOME", (blocked + "/state").toUtf8());
-        QTemporaryDir tmp;
-        const InstanceFiles files = instanceFilesFor(tmp.path());
-        QCOMPARE(files.lock, QString());
-        QCOMPARE(files.socket, QString());
-        QVERIFY2(files.notice.contains("without a lock"), qPrintable(files.notice));
-        QVERIFY(claimNotesFolder(tmp.path()));
-        QFile::remove(blocked);
+    // A lock that cannot be taken for any reason but another copy holding
+    // it: no claim, and the reason, so the start stops and says so instead
+    // of running unguarded beside a copy that comes later.
+    void noClaimWithoutALock_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("a file where the private folder goes") << "file" << "not a folder";
+        QTest::newRow("the private folder open to others") << "open" << "others may write";
+        QTest::newRow("the private folder full") << "full" << "cannot be taken";
+    }
+    void noClaimWithoutALock() {
+        QFETCH(QString, fault);
+        QFETCH(QString, said);
+        QVERIFY(QDir().mkpath(accountHome() + "/.local/state"));
+        const QString folder = privateFolder();
+        if (fault == "file") {
+            QFile file(folder);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        } else if (fault == "open") {
+            QVERIFY(QDir().mkdir(folder));
+            QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0777) == 0);
+        } else {
+            QVERIFY(QDir().mkdir(folder));
+            QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0700) == 0);
+            // A tiny file system, filled up.
+            if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0,
+                        "size=8k,mode=0700") != 0)
+                QSKIP("skipped: cannot mount a tmpfs here");
+            QFile filler(folder + "/filler");
+            QVERIFY(filler.open(QIODevice::WriteOnly));
+            const QByteArray block(4096, 'x');
+            while (filler.write(block) == block.size() && filler.flush()) {
+            }
+        }
+        QTemporaryDir tmp(root_.path() + "/notes-XXXXXX");
+        QString why;
+        const bool claimed = claimNotesFolder(notesIn(tmp), &why);
+        if (fault == "full") ::umount2(QFile::encodeName(folder).constData(), MNT_DETACH);
+        QVERIFY(!claimed);
+        QVERIFY2(why.contains(said) && why.contains(folder), qPrintable(why));
+    }
+
+    // Something removed the lock file of the running copy (a cleaner of old
+    // files): it is made again, naming this copy, so the next start still
+    // gives way; the socket removed with it is listened on again.
+    void removedLockIsPutBack() {
+        QTemporaryDir tmp(root_.path() + "/notes-XXXXXX");
+        const QString notes = notesIn(tmp);
+        const InstanceFiles files = instanceFilesFor(notes);
+        QVERIFY(claimNotesFolder(notes));
+        int listened = 0;
+        QFile socket(files.socket);
+        QVERIFY(socket.open(QIODevice::WriteOnly)); // what the server would have made
+        socket.close();
+        ClaimKeeper keeper(files, [&] {
+            ++listened;
+            QFile again(files.socket);
+            return again.open(QIODevice::WriteOnly);
+        });
+        QVERIFY(keeper.check());
+        QCOMPARE(listened, 0);
+
+        QVERIFY(QFile::remove(files.lock));
+        QVERIFY(QFile::remove(files.socket));
+        // Noticed without being asked: the private folder changed.
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(files.lock), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(listened, 1, 3000);
+        QLockFile reader(files.lock);
+        qint64 pid = 0;
+        QString host, app;
+        QVERIFY(reader.getLockInfo(&pid, &host, &app));
+        QCOMPARE(pid, QCoreApplication::applicationPid());
+        QVERIFY(!claimNotesFolder(notes));
+        // Let go as usual at the end, the new file with it.
+        releaseNotesFolder();
+        QVERIFY(!QFileInfo::exists(files.lock));
+    }
+
+    // Removed, and taken by another copy before this one noticed: it is
+    // that copy's now, and this one says so rather than take it from it.
+    void removedLockTakenMeanwhile() {
+        QTemporaryDir tmp(root_.path() + "/notes-XXXXXX");
+        const QString notes = notesIn(tmp);
+        const InstanceFiles files = instanceFilesFor(notes);
+        QVERIFY(claimNotesFolder(notes));
+        ClaimKeeper keeper(files, [] { return true; });
+        QByteArray other;
+        {
+            QVERIFY(QFile::remove(files.lock));
+            QFile f(files.lock);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            // Process 1 on this machine: alive, and not this process.
+            f.write("1\ntackbloom\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        }
+        QVERIFY(!keeper.check());
+        QFile f(files.lock);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll().startsWith("1\n"));
     }
 
     void oneClaimPerFolder() {
@@ -283,6 +325,7 @@ class TestInstance : public QObject {
         QTemporaryDir tmp;
         const QString notes = tmp.path() + "/Notes";
         const QString lock = lockPathFor(notes);
+        QVERIFY(QDir().mkpath(QFileInfo(lock).absolutePath()));
         QByteArray left;
         {
             QLockFile own(lock);
@@ -331,25 +374,6 @@ class TestInstance : public QObject {
         QVERIFY(locked); // a real lock, not the run-anyway of a failed one
         QCOMPARE(beside, QStringList({"Notes"}));
         QVERIFY(!claimNotesFolder(parent + "/Notes"));
-    }
-
-    // Another session of the same user on this machine: its own runtime
-    // folder, home and state folder, the same lock and socket.
-    void anotherSessionMeetsTheSameLock() {
-        QTemporaryDir tmp(root_.path() + "/notes-XXXXXX");
-        QVERIFY(QDir(tmp.path()).mkdir("Notes"));
-        const QString notes = tmp.path() + "/Notes";
-        const InstanceFiles files = instanceFilesFor(notes);
-        QVERIFY(claimNotesFolder(notes));
-        const EnvSetting runtime("XDG_RUNTIME_DIR", (tmp.path() + "/run2").toUtf8());
-        const EnvSetting home("HOME", (tmp.path() + "/home2").toUtf8());
-        const EnvSetting state("XDG_STATE_HOME", (tmp.path() + "/state2").toUtf8());
-        const InstanceFiles again = instanceFilesFor(notes);
-        QCOMPARE(again.lock, files.lock);
-        QCOMPARE(again.socket, files.socket);
-        QVERIFY(!claimNotesFolder(notes));
-        releaseNotesFolder();
-        QCOMPARE(everything(notes), QStringList());
     }
 };
 

@@ -2,16 +2,17 @@
 // that what answers there is the user's own.
 #include <QtTest>
 
+#include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QTemporaryDir>
 #include <future>
 
+#include "handover/messages.h"
 #include "platform/localserver.h"
-#include "store/messages.h"
 
-using tb::store::InstanceMessage;
-using tb::store::SendResult;
+using tb::handover::InstanceMessage;
+using tb::handover::SendResult;
 using namespace std::chrono_literals;
 
 class TestLocalServer : public QObject {
@@ -29,11 +30,11 @@ class TestLocalServer : public QObject {
         QVERIFY(!name.isEmpty());
         QLocalServer server;
         server.setSocketOptions(QLocalServer::UserAccessOption);
-        QLocalServer::removeServer(name);
-        QVERIFY2(server.listen(name), qPrintable(server.errorString()));
+        const QString error = tb::platform::listenLocalServer(server, name);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
 
         QLocalSocket client;
-        client.connectToServer(name);
+        tb::platform::connectLocalSocket(client, name);
         QVERIFY2(client.waitForConnected(2000), qPrintable(client.errorString()));
         QCOMPARE(tb::platform::localServerOwnerProblem(client.socketDescriptor()), QString());
     }
@@ -46,10 +47,22 @@ class TestLocalServer : public QObject {
     }
 
     // The whole hand-over through the name: the check lets the user's own
-    // copy have its message.
+    // copy have its message. Also from a private folder deep enough that
+    // the socket's path is longer than a socket address holds (108 bytes).
+    void messageReachesOwnCopy_data() {
+        QTest::addColumn<int>("depth");
+        QTest::newRow("a short path") << 0;
+        QTest::newRow("a path of more than 120 bytes") << 120;
+    }
     void messageReachesOwnCopy() {
-        const QString name = tb::platform::localServerName(folder_.path(), stem() + "m");
-        tb::store::MessageServer server(name);
+        QFETCH(int, depth);
+        QString folder = folder_.path();
+        while (folder.size() < folder_.path().size() + depth)
+            folder += QStringLiteral("/a-folder-with-a-long-name");
+        QVERIFY(QDir().mkpath(folder));
+        const QString name = tb::platform::localServerName(folder, stem() + "m");
+        QVERIFY(name.size() > depth);
+        tb::handover::MessageServer server(name);
         QVERIFY2(server.listen(), qPrintable(server.errorString()));
         std::vector<InstanceMessage> taken;
         server.deliverTo([&](const InstanceMessage& m) {
@@ -57,7 +70,7 @@ class TestLocalServer : public QObject {
             return true;
         });
         auto sent = std::async(std::launch::async, [&] {
-            return tb::store::sendMessage(
+            return tb::handover::sendMessage(
                 name, {InstanceMessage::Add, "Buy milk"}, [] { return true; }, 5s);
         });
         QDeadlineTimer limit(15s);
@@ -67,6 +80,8 @@ class TestLocalServer : public QObject {
         QVERIFY2(result.outcome == SendResult::Delivered, qPrintable(result.error));
         QCOMPARE(taken.size(), std::size_t(1));
         QCOMPARE(taken[0], (InstanceMessage{InstanceMessage::Add, "Buy milk"}));
+        // Where the user looks for it: in the private folder, by its name.
+        QVERIFY(QFileInfo::exists(name));
     }
 };
 

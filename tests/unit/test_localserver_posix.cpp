@@ -13,10 +13,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "store/messages.h"
+#include "handover/messages.h"
 
-using tb::store::InstanceMessage;
-using tb::store::SendResult;
+using tb::handover::InstanceMessage;
+using tb::handover::SendResult;
 using namespace std::chrono_literals;
 
 namespace {
@@ -81,7 +81,7 @@ class TestLocalServerPosix : public QObject {
         QCOMPARE(::read(ready[0], &listening, 1), ssize_t(1));
         QCOMPARE(int(listening), 0);
 
-        const SendResult sent = tb::store::sendMessage(
+        const SendResult sent = tb::handover::sendMessage(
             QFile::decodeName(path), {InstanceMessage::Add, "secret"}, [] { return true; }, 5s);
         QCOMPARE(sent.outcome, SendResult::NotOurs);
         QVERIFY2(sent.error.contains(QString::number(kNobody)), qPrintable(sent.error));

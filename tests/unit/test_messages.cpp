@@ -1,6 +1,8 @@
 // What a second start of the program may tell the running copy, how the
 // running copy's socket treats everything else, and when the second start
-// may count its request as delivered.
+// may count its request as delivered. Servers and peers of the test's own
+// are found where the program's are (platform/localserver.h): on Windows
+// through the file that names the pipe.
 #include <QtTest>
 
 #include <QLocalServer>
@@ -9,10 +11,11 @@
 #include <atomic>
 #include <future>
 
-#include "store/messages.h"
+#include "handover/messages.h"
+#include "platform/localserver.h"
 
-using tb::store::InstanceMessage;
-using tb::store::SendResult;
+using tb::handover::InstanceMessage;
+using tb::handover::SendResult;
 using namespace std::chrono_literals;
 
 namespace {
@@ -23,7 +26,7 @@ SendResult sendWhileServing(const QString& path, const InstanceMessage& message,
                             std::function<bool()> holderAlive,
                             std::chrono::milliseconds patience = 5s) {
     auto sent = std::async(std::launch::async, [=] {
-        return tb::store::sendMessage(path, message, holderAlive, patience);
+        return tb::handover::sendMessage(path, message, holderAlive, patience);
     });
     QDeadlineTimer limit(patience + 10s);
     while (sent.wait_for(5ms) != std::future_status::ready && !limit.hasExpired())
@@ -38,7 +41,7 @@ const auto alive = [] { return true; };
 struct Taken {
     std::vector<InstanceMessage> messages;
     bool willing = true;
-    tb::store::MessageServer::Taker taker() {
+    tb::handover::MessageServer::Taker taker() {
         return [this](const InstanceMessage& m) {
             if (willing) messages.push_back(m);
             return willing;
@@ -63,7 +66,7 @@ class TestMessages : public QObject {
     // end at once when `close`.
     static QByteArray sendRaw(const QString& path, const QByteArray& bytes, bool close) {
         QLocalSocket s;
-        s.connectToServer(path);
+        tb::platform::connectLocalSocket(s, path);
         if (!s.waitForConnected(2000)) return "(no connection)";
         s.write(bytes);
         s.flush();
@@ -97,9 +100,16 @@ class TestMessages : public QObject {
         QTest::newRow("add, lines and accents")
             << QByteArray("TACKBLOOM 2 ADD 13\ncaf\xc3\xa9\r\nline 2") << true << 1
             << QString::fromUtf8("café\r\nline 2");
+        // U+FEFF at the start is the user's text, not a byte order mark.
+        QTest::newRow("add, a leading U+FEFF")
+            << QByteArray("TACKBLOOM 2 ADD 11\n\xef\xbb\xbf" "Buy milk") << true << 1
+            << QString(QChar(0xfeff)) + "Buy milk";
+        QTest::newRow("add, only U+FEFF twice")
+            << QByteArray("TACKBLOOM 2 ADD 6\n\xef\xbb\xbf\xef\xbb\xbf") << true << 1
+            << QString(2, QChar(0xfeff));
         QTest::newRow("add, the most text")
-            << QByteArray("TACKBLOOM 2 ADD 65536\n") + QByteArray(tb::store::kMaxTextBytes, 'x')
-            << true << 1 << QString(tb::store::kMaxTextBytes, u'x');
+            << QByteArray("TACKBLOOM 2 ADD 65536\n") + QByteArray(tb::handover::kMaxTextBytes, 'x')
+            << true << 1 << QString(tb::handover::kMaxTextBytes, u'x');
         QTest::newRow("show with more after it")
             << QByteArray("TACKBLOOM 2 SHOW\nrm -rf /") << false << 0 << QString();
         QTest::newRow("add, fewer bytes than said")
@@ -136,18 +146,18 @@ class TestMessages : public QObject {
         QTest::newRow("NUL in the text")
             << QByteArray("TACKBLOOM 2 ADD 3\na\0b", 21) << false << 0 << QString();
         QTest::newRow("too much text")
-            << QByteArray("TACKBLOOM 2 ADD 65537\n") + QByteArray(tb::store::kMaxTextBytes + 1, 'x')
+            << QByteArray("TACKBLOOM 2 ADD 65537\n") + QByteArray(tb::handover::kMaxTextBytes + 1, 'x')
             << false << 0 << QString();
     }
     void decode() {
         QFETCH(QByteArray, bytes);
         QFETCH(bool, valid);
-        const auto m = tb::store::decodeMessage(bytes);
+        const auto m = tb::handover::decodeMessage(bytes);
         QCOMPARE(m.has_value(), valid);
         if (!valid) return;
         QTEST(int(m->kind), "kind");
         QTEST(m->text, "text");
-        QCOMPARE(tb::store::encodeMessage(*m), bytes);
+        QCOMPARE(tb::handover::encodeMessage(*m), bytes);
     }
 
     // The server knows where a message ends from its first line, and gives
@@ -172,17 +182,21 @@ class TestMessages : public QObject {
     }
     void messageLength() {
         QFETCH(QByteArray, start);
-        QTEST(tb::store::messageLength(start), "length");
+        QTEST(tb::handover::messageLength(start), "length");
     }
 
     void runningCopyTakesMessages() {
-        tb::store::MessageServer server(socketPath());
+        tb::handover::MessageServer server(socketPath());
         QVERIFY(server.listen());
-        // Only its user can reach it.
+#ifdef Q_OS_UNIX
+        // Only its user can reach it. (On Windows the name is that of a
+        // file naming the pipe, whose access list Qt's permissions do not
+        // show.)
         const QFileInfo socket(server.socketPath());
         QCOMPARE(socket.permissions() &
                      (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
                  QFile::Permissions());
+#endif
         Taken taken;
         server.deliverTo(taken.taker());
         const SendResult added =
@@ -197,22 +211,110 @@ class TestMessages : public QObject {
         QCOMPARE(taken.messages[1].kind, InstanceMessage::Show);
     }
 
-    // While the notes open, requests are kept and answered; once they are
-    // open, they are acted on in the order they came, and later ones at once.
-    void keptUntilTheNotesAreOpen() {
-        tb::store::MessageServer server(socketPath());
+    void runningCopyTakesTextExactly_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a leading U+FEFF") << QString(QChar(0xfeff)) + "Buy milk";
+        QTest::newRow("only U+FEFF") << QString(QChar(0xfeff));
+        QTest::newRow("U+FEFF inside and at the end")
+            << "a" + QString(QChar(0xfeff)) + "b" + QString(QChar(0xfeff));
+        QTest::newRow("leading and trailing spaces and lines") << "  two\r\nlines \r\n";
+    }
+    void runningCopyTakesTextExactly() {
+        QFETCH(QString, text);
+        tb::handover::MessageServer server(socketPath());
         QVERIFY(server.listen());
-        for (const char* text : {"first", "second"})
-            QCOMPARE(sendWhileServing(socketPath(), {InstanceMessage::Add, text}, alive).outcome,
-                     SendResult::Delivered);
         Taken taken;
         server.deliverTo(taken.taker());
+        QCOMPARE(sendWhileServing(socketPath(), {InstanceMessage::Add, text}, alive).outcome,
+                 SendResult::Delivered);
+        QCOMPARE(taken.messages.size(), std::size_t(1));
+        QCOMPARE(taken.messages[0].text, text);
+    }
+
+    // While the notes open, requests are kept and their senders wait; once
+    // the notes are open, they are acted on in the order they came, each
+    // answered only then, and later ones at once.
+    void keptUntilTheNotesAreOpen() {
+        tb::handover::MessageServer server(socketPath());
+        QVERIFY(server.listen());
+        std::atomic<int> answered{0};
+        std::vector<std::future<SendResult>> sent;
+        for (const char* text : {"first", "second"}) {
+            sent.push_back(std::async(std::launch::async, [this, text, &answered] {
+                const SendResult r = tb::handover::sendMessage(
+                    socketPath(), {InstanceMessage::Add, text}, alive, 10s);
+                ++answered;
+                return r;
+            }));
+            // One after the other, so they come in this order.
+            QTRY_COMPARE_WITH_TIMEOUT(server.waiting(), sent.size(), 5000);
+        }
+        QTest::qWait(300);
+        QCOMPARE(answered.load(), 0);
+        Taken taken;
+        int answeredWhenTaken = -1;
+        server.deliverTo([&](const InstanceMessage& m) {
+            if (answeredWhenTaken < 0) answeredWhenTaken = answered.load();
+            return taken.taker()(m);
+        });
+        QCOMPARE(answeredWhenTaken, 0);
         QCOMPARE(taken.messages.size(), std::size_t(2));
         QCOMPARE(addText(taken, 0), QStringLiteral("first"));
         QCOMPARE(addText(taken, 1), QStringLiteral("second"));
+        for (auto& s : sent) {
+            while (s.wait_for(5ms) != std::future_status::ready)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QCOMPARE(s.get().outcome, SendResult::Delivered);
+        }
         QCOMPARE(sendWhileServing(socketPath(), {InstanceMessage::Add, "third"}, alive).outcome,
                  SendResult::Delivered);
         QCOMPARE(addText(taken, 2), QStringLiteral("third"));
+    }
+
+    // Exit while the notes open: its sender hears nothing until the program
+    // has taken it, which saves every note before it returns, and then ends
+    // without running its event loop much longer.
+    void exitWhileTheNotesOpenIsAnsweredOnceDone() {
+        auto server = std::make_unique<tb::handover::MessageServer>(socketPath());
+        QVERIFY(server->listen());
+        std::atomic<bool> returned = false;
+        auto sent = std::async(std::launch::async, [&] {
+            const SendResult r = tb::handover::sendMessage(
+                socketPath(), {InstanceMessage::Exit, {}}, alive, 10s);
+            returned = true;
+            return r;
+        });
+        // The notes opening, events running now and then.
+        QTRY_COMPARE_WITH_TIMEOUT(server->waiting(), std::size_t(1), 5000);
+        QTest::qWait(300);
+        QVERIFY(!returned);
+        bool returnedWhenTaken = true;
+        server->deliverTo([&](const InstanceMessage& m) {
+            QTest::qWait(300); // saving
+            returnedWhenTaken = returned;
+            return m.kind == InstanceMessage::Exit;
+        });
+        server.reset(); // the process ends: no more events
+        QVERIFY(!returnedWhenTaken);
+        QCOMPARE(sent.get().outcome, SendResult::Delivered);
+    }
+
+    // A sender that went away while the notes opened (killed, or its
+    // terminal closed) is not answered, and its request not acted on: it
+    // never learnt that it was delivered.
+    void senderThatWentAwayIsNotActedOn() {
+        tb::handover::MessageServer server(socketPath());
+        QVERIFY(server.listen());
+        const QByteArray heard = sendRaw(socketPath(), "TACKBLOOM 2 ADD 4\ngone", true);
+        QCOMPARE(heard, QByteArray());
+        QTRY_COMPARE_WITH_TIMEOUT(server.waiting(), std::size_t(1), 5000);
+        QTest::qWait(200);
+        Taken taken;
+        server.deliverTo(taken.taker());
+        QCOMPARE(taken.messages.size(), std::size_t(0));
+        QCOMPARE(sendWhileServing(socketPath(), {InstanceMessage::Add, "after"}, alive).outcome,
+                 SendResult::Delivered);
+        QCOMPARE(addText(taken, 0), QStringLiteral("after"));
     }
 
     // Exit is acted on inside the call that takes it, and the program then
@@ -220,7 +322,7 @@ class TestMessages : public QObject {
     // way by then, or the sender would hear nothing although the notes were
     // saved.
     void answeredWhenTheProgramEndsRightAfter() {
-        auto server = std::make_unique<tb::store::MessageServer>(socketPath());
+        auto server = std::make_unique<tb::handover::MessageServer>(socketPath());
         QVERIFY(server->listen());
         std::atomic<bool> ended = false;
         server->deliverTo([&](const InstanceMessage& m) {
@@ -228,7 +330,7 @@ class TestMessages : public QObject {
             return true;
         });
         auto sent = std::async(std::launch::async, [&] {
-            return tb::store::sendMessage(socketPath(), {InstanceMessage::Exit, {}},
+            return tb::handover::sendMessage(socketPath(), {InstanceMessage::Exit, {}},
                                           [&] { return !ended; }, 5s);
         });
         QDeadlineTimer limit(5000);
@@ -245,10 +347,10 @@ class TestMessages : public QObject {
     // UTF-8, not in characters.
     void textOverTheLimit() {
         QString most;
-        for (qsizetype i = 0; i < tb::store::kMaxTextBytes / 2; ++i)
+        for (qsizetype i = 0; i < tb::handover::kMaxTextBytes / 2; ++i)
             most += QChar(0xe9); // é
         {
-            tb::store::MessageServer server(socketPath());
+            tb::handover::MessageServer server(socketPath());
             QVERIFY(server.listen());
             Taken taken;
             server.deliverTo(taken.taker());
@@ -258,14 +360,13 @@ class TestMessages : public QObject {
             QCOMPARE(taken.messages[0].text, most);
         }
         QLocalServer raw;
-        QLocalServer::removeServer(socketPath());
-        QVERIFY(raw.listen(socketPath()));
+        QCOMPARE(tb::platform::listenLocalServer(raw, socketPath()), QString());
         QSignalSpy connections(&raw, &QLocalServer::newConnection);
         const SendResult sent =
-            tb::store::sendMessage(socketPath(), {InstanceMessage::Add, most + u'x'}, alive, 2s);
+            tb::handover::sendMessage(socketPath(), {InstanceMessage::Add, most + u'x'}, alive, 2s);
         QCOMPARE(sent.outcome, SendResult::TooLong);
-        QVERIFY2(sent.error.contains(QString::number(tb::store::kMaxTextBytes + 1)) &&
-                     sent.error.contains(QString::number(tb::store::kMaxTextBytes)),
+        QVERIFY2(sent.error.contains(QString::number(tb::handover::kMaxTextBytes + 1)) &&
+                     sent.error.contains(QString::number(tb::handover::kMaxTextBytes)),
                  qPrintable(sent.error));
         QTest::qWait(200);
         QCOMPARE(connections.count(), 0);
@@ -292,7 +393,7 @@ class TestMessages : public QObject {
     void badPeers() {
         QFETCH(QByteArray, bytes);
         QFETCH(bool, closes);
-        tb::store::MessageServer server(socketPath());
+        tb::handover::MessageServer server(socketPath());
         server.setPeerTimeout(300);
         QVERIFY(server.listen());
         Taken taken;
@@ -312,7 +413,7 @@ class TestMessages : public QObject {
     // A copy that is ending takes no request: the sender gets no answer,
     // tries again while that copy runs, and knows when it has ended.
     void runningCopyEnding() {
-        tb::store::MessageServer server(socketPath());
+        tb::handover::MessageServer server(socketPath());
         QVERIFY(server.listen());
         Taken taken;
         taken.willing = false;
@@ -338,10 +439,9 @@ class TestMessages : public QObject {
     // runs. Given up on, it has sent nothing the copy could act on later.
     void busyRunningCopy() {
         QLocalServer busy;
-        QLocalServer::removeServer(socketPath());
-        QVERIFY(busy.listen(socketPath()));
+        QCOMPARE(tb::platform::listenLocalServer(busy, socketPath()), QString());
         auto late = std::async(std::launch::async, [&] {
-            return tb::store::sendMessage(socketPath(), {InstanceMessage::Show, {}}, alive, 1s);
+            return tb::handover::sendMessage(socketPath(), {InstanceMessage::Show, {}}, alive, 1s);
         });
         QCOMPARE(late.wait_for(5s), std::future_status::ready);
         const SendResult notDelivered = late.get();
@@ -359,7 +459,7 @@ class TestMessages : public QObject {
 
         std::atomic<bool> running{true};
         auto sent = std::async(std::launch::async, [&] {
-            return tb::store::sendMessage(
+            return tb::handover::sendMessage(
                 socketPath(), {InstanceMessage::Show, {}}, [&] { return running.load(); }, 20s);
         });
         QCOMPARE(sent.wait_for(1500ms), std::future_status::timeout);
@@ -371,8 +471,7 @@ class TestMessages : public QObject {
     // Another version of the program runs: said so, at once.
     void runningCopyOfAnotherVersion() {
         QLocalServer other;
-        QLocalServer::removeServer(socketPath());
-        QVERIFY(other.listen(socketPath()));
+        QCOMPARE(tb::platform::listenLocalServer(other, socketPath()), QString());
         connect(&other, &QLocalServer::newConnection, &other, [&] {
             while (QLocalSocket* peer = other.nextPendingConnection())
                 peer->write("TACKBLOOM 3\n");
@@ -387,12 +486,12 @@ class TestMessages : public QObject {
 
     void nobodyRunning() {
         const QString nowhere = folder_.path() + "/nobody";
-        QCOMPARE(tb::store::sendMessage(nowhere, {InstanceMessage::Show, {}}, [] { return false; })
+        QCOMPARE(tb::handover::sendMessage(nowhere, {InstanceMessage::Show, {}}, [] { return false; })
                      .outcome,
                  SendResult::HolderGone);
         // The lock held, but no socket: not delivered, once the time is up.
         const SendResult sent =
-            tb::store::sendMessage(nowhere, {InstanceMessage::Show, {}}, alive, 300ms);
+            tb::handover::sendMessage(nowhere, {InstanceMessage::Show, {}}, alive, 300ms);
         QCOMPARE(sent.outcome, SendResult::NotDelivered);
         QVERIFY(!sent.error.isEmpty());
     }

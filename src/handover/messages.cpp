@@ -1,4 +1,4 @@
-#include "store/messages.h"
+#include "handover/messages.h"
 
 #include <QDeadlineTimer>
 #include <QLocalSocket>
@@ -10,7 +10,7 @@
 
 #include "platform/localserver.h"
 
-namespace tb::store {
+namespace tb::handover {
 
 namespace {
 const QByteArray kMagic = "TACKBLOOM 2 ";
@@ -42,9 +42,11 @@ constexpr qsizetype kMaxFirstLine = 32;
 const QByteArray kGreeting = "TACKBLOOM 2\n";
 // What the running copy sends back once it has kept a message.
 const QByteArray kAnswer = "\x06";
-// How long an answer may take once the running copy has greeted: it is
-// reading then, and answers at once.
-constexpr std::chrono::seconds kAnswerWait{5};
+// How long an answer may take once the message is sent, while the running
+// copy runs: it answers once the program has done what was asked, which
+// waits until its notes are open (a thousand of them on a busy machine take
+// a while). A copy that ends meanwhile is noticed at once.
+constexpr std::chrono::minutes kAnswerWait{2};
 // How long the sender waits at a time before it looks again whether the
 // running copy still runs.
 constexpr int kLookMs = 200;
@@ -77,7 +79,10 @@ std::optional<InstanceMessage> decodeMessage(const QByteArray& bytes) {
     const qsizetype length = messageLength(bytes);
     if (length <= 0 || length != bytes.size()) return std::nullopt;
     if (const auto kind = kindOfLine(bytes)) return InstanceMessage{*kind, {}};
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // The text exactly as sent: a leading U+FEFF is part of it, not a mark
+    // of the encoding, which is always UTF-8 here.
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     const QString text = utf8(bytes.mid(bytes.indexOf('\n') + 1));
     if (utf8.hasError() || text.contains(QChar(0))) return std::nullopt;
     return InstanceMessage{InstanceMessage::Add, text};
@@ -90,25 +95,36 @@ MessageServer::MessageServer(const QString& socketPath, QObject* parent)
 }
 
 bool MessageServer::listen() {
-    QLocalServer::removeServer(path_);
-    return server_.listen(path_);
+    error_ = platform::listenLocalServer(server_, path_);
+    return error_.isEmpty();
+}
+
+bool MessageServer::listenAgain() {
+    server_.close();
+    return listen();
 }
 
 void MessageServer::deliverTo(Taker take) {
     // Those kept first, in order; one that comes while they are taken joins
-    // the end of the line.
+    // the end of the line. One whose sender has given up meanwhile is not
+    // acted on: that sender has said it was not delivered.
     while (!kept_.empty()) {
-        const InstanceMessage message = kept_.front();
+        const Kept kept = kept_.front();
         kept_.erase(kept_.begin());
-        take(message);
+        if (!kept.peer || kept.peer->state() != QLocalSocket::ConnectedState) continue;
+        answer(kept.peer, take(kept.message));
     }
     take_ = std::move(take);
 }
 
-bool MessageServer::keep(const InstanceMessage& message) {
-    if (take_) return take_(message);
-    kept_.push_back(message);
-    return true;
+void MessageServer::answer(QLocalSocket* peer, bool took) {
+    // Written at once: taking Exit ends the program before the event loop
+    // would write it.
+    if (took) {
+        peer->write(kAnswer);
+        peer->flush();
+    }
+    peer->disconnectFromServer(); // after the answer has gone
 }
 
 void MessageServer::accept() {
@@ -142,14 +158,13 @@ void MessageServer::accept() {
             if (!message) return drop();
             pending->done = true;
             timer->stop();
-            // Answered only once kept: the sender then knows it is not lost.
-            // Written at once: taking Exit ends the program before the
-            // event loop would write it.
-            if (keep(*message)) {
-                peer->write(kAnswer);
-                peer->flush();
-            }
-            peer->disconnectFromServer(); // after the answer has gone
+            // Answered only once the program has taken it, and so done it:
+            // the sender of Exit then finds every note saved. Until the
+            // notes are open the sender waits for its answer.
+            if (take_)
+                answer(peer, take_(*message));
+            else
+                kept_.push_back({*message, peer});
         });
         timer->start(peerTimeoutMs_);
         peer->write(kGreeting);
@@ -175,7 +190,7 @@ SendResult sendMessage(const QString& socketPath, const InstanceMessage& message
     QString why = QStringLiteral("it did not answer");
     for (;;) {
         QLocalSocket socket;
-        socket.connectToServer(socketPath);
+        platform::connectLocalSocket(socket, socketPath);
         if (socket.waitForConnected(kLookMs)) {
             // Checked before the greeting is even read: a stranger is told
             // nothing, not even that this copy is here to send.
@@ -236,4 +251,4 @@ SendResult sendMessage(const QString& socketPath, const InstanceMessage& message
                 .arg(why)};
 }
 
-} // namespace tb::store
+} // namespace tb::handover

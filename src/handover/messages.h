@@ -2,27 +2,29 @@
 // notes: it asks it to bring its notes forward, to add a note, or for one
 // of the tray's commands on all notes (roll up or down, show or hide, exit).
 // Only the same user can reach the socket, and the sender, before it sends
-// anything, makes sure that what answers runs as that user too (on Windows
-// another user may have made a pipe of that name first). A message can do
+// anything, makes sure that what answers runs as that user too. A message can do
 // nothing else: any other bytes, too many of them, or a peer that says
 // nothing are dropped.
 //
 // The running copy greets each connection as it gets to it, and only then
 // does the sender send: a message the running copy never read is never
 // acted on after the sender has given up. A message says how long it is;
-// the running copy answers one byte once it has kept it, and that answer is
-// what "delivered" means to the sender.
+// the running copy answers one byte once the program has taken it, and that
+// answer is what "delivered" means to the sender: for Exit, every note is
+// saved by then.
 #pragma once
 
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <chrono>
 #include <functional>
 #include <optional>
 #include <vector>
 
-namespace tb::store {
+namespace tb::handover {
 
 struct InstanceMessage {
     enum Kind { Show, Add, ShowHide, Roll, Exit } kind = Show;
@@ -53,22 +55,34 @@ class MessageServer : public QObject {
 
     explicit MessageServer(const QString& socketPath, QObject* parent = nullptr);
     bool listen();
-    QString errorString() const { return server_.errorString(); }
-    // Until then every message is kept, and answered as soon as it is; then
-    // those kept go to `take` in the order they came, and each later one as
-    // it comes, answered only when `take` takes it.
+    // After what a second start finds this copy by was removed.
+    bool listenAgain();
+    // Removes the socket; before the lock is let go, so as never to remove
+    // the next copy's.
+    void close() { server_.close(); }
+    QString errorString() const { return error_; }
+    // Until then every message is kept, its sender waiting; then those kept
+    // go to `take` in the order they came, and each later one as it comes.
+    // Each is answered only once `take` has taken it (and so done it).
     void deliverTo(Taker take);
+    // How many requests wait for deliverTo(), their senders with them.
+    std::size_t waiting() const { return kept_.size(); }
     // How long a peer may take to say its message.
     void setPeerTimeout(int ms) { peerTimeoutMs_ = ms; }
     QString socketPath() const { return path_; }
 
   private:
+    struct Kept {
+        InstanceMessage message;
+        QPointer<QLocalSocket> peer; // waiting for the answer
+    };
     void accept();
-    bool keep(const InstanceMessage& message);
+    static void answer(QLocalSocket* peer, bool took);
     QString path_;
+    QString error_;
     QLocalServer server_;
     Taker take_;
-    std::vector<InstanceMessage> kept_;
+    std::vector<Kept> kept_;
     int peerTimeoutMs_ = 2000;
 };
 
@@ -91,4 +105,4 @@ SendResult sendMessage(const QString& socketPath, const InstanceMessage& message
                        const std::function<bool()>& holderAlive,
                        std::chrono::milliseconds patience = std::chrono::seconds(30));
 
-} // namespace tb::store
+} // namespace tb::handover
