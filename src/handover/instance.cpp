@@ -5,7 +5,6 @@
 #include <QFileSystemWatcher>
 #include <QLockFile>
 #include <QSysInfo>
-#include <QTimer>
 #include <cstdio>
 #include <memory>
 
@@ -24,10 +23,6 @@ QString heldPath;
 // short names keep the socket's path short.
 constexpr qsizetype kNameLength = 16;
 constexpr qsizetype kMachineLength = 8;
-
-// How often the claim is looked at besides when the private folder changes
-// (a change notice can be missed: a folder on a network share sends none).
-constexpr int kCheckMs = 5000;
 
 // This machine's name as QLockFile writes it, which is not QSysInfo's
 // spelling on every system: read back from a lock of our own.
@@ -125,11 +120,12 @@ void releaseNotesFolder() {
 ClaimKeeper::ClaimKeeper(const InstanceFiles& files, std::function<bool()> listenAgain,
                          QObject* parent)
     : QObject(parent), files_(files), listenAgain_(std::move(listenAgain)),
-      watcher_(new QFileSystemWatcher(this)), timer_(new QTimer(this)) {
+      watcher_(new QFileSystemWatcher(this)) {
+    // Only when the private folder changes: a running copy wakes for nothing
+    // else. (A home on a network share that sends no change notices goes
+    // unwatched; the lock itself still holds there.)
     if (!files_.lock.isEmpty()) watcher_->addPath(QFileInfo(files_.lock).absolutePath());
     connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { check(); });
-    connect(timer_, &QTimer::timeout, this, [this] { check(); });
-    timer_->start(kCheckMs);
 }
 
 bool ClaimKeeper::check() {
@@ -148,7 +144,6 @@ bool ClaimKeeper::check() {
     }
     if (!namesThisProcess(files_.lock)) {
         lost_ = true;
-        timer_->stop();
         std::fprintf(stderr,
                      "tackbloom: the lock %s was removed and another copy of the program took "
                      "the notes folder meanwhile\n",

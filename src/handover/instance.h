@@ -6,7 +6,6 @@
 #include <functional>
 
 class QFileSystemWatcher;
-class QTimer;
 
 namespace tb::handover {
 
@@ -55,7 +54,6 @@ class ClaimKeeper : public QObject {
     InstanceFiles files_;
     std::function<bool()> listenAgain_;
     QFileSystemWatcher* watcher_;
-    QTimer* timer_;
     bool lost_ = false;
 };
 
