@@ -8,23 +8,25 @@
 # to the user's rescue folder, the note's file is untouched, the program says
 # so on standard error and ends with status 0; at the next start the rescued
 # copy comes back beside the note.
-# Needs root and setpriv (to run the program as one user and own the note as
-# another); without them the test says SKIPPED and passes.
+# The program runs as root without the capability to override the sticky
+# bit (CAP_FOWNER), so it meets the folder as any other user would, with the
+# lock in its own account's home as usual. Needs root and setpriv; without
+# them the test says SKIPPED and passes.
 #   shared_folder_exit.sh [PROGRAM]
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/interact.sh"
-if [ "$(id -u)" != 0 ] || ! command -v setpriv >/dev/null; then
-    echo "SKIPPED: needs root and setpriv, to run the program as one user and own a note as another"
+if [ "$(id -u)" != 0 ] || ! command -v setpriv >/dev/null ||
+    ! setpriv --bounding-set=-fowner true 2>/dev/null; then
+    echo "SKIPPED: needs root and setpriv, to run the program without CAP_FOWNER and own a note as another user"
     exit 0
 fi
 e2e_setup "$@"
 # Skipped steps: saves that cannot be written (75).
 e2e_expect_skipped 75
 
-# The program's user and the note's owner: ids no other part of the tests uses.
-user=$(id -u nobody 2>/dev/null || echo 65534)
-group=$(id -g nobody 2>/dev/null || echo 65534)
+# The folder's owner and the note's owner: ids no other part of the tests uses.
+owner=65531
 other=65532
 
 e2e_app_with_notes
@@ -32,17 +34,11 @@ theirs=$'1500,1500,1500,3000,"shared",10,-2147483640,#FALSE#,3000\r\n'
 mine=$'1500,6000,1500,3000,"mine",10,-2147483640,#FALSE#,3000\r\n'
 printf '%s' "$theirs" >"$notes/theirs.txt"
 printf '%s' "$mine" >"$notes/mine.txt"
-chmod 711 "$e2e_tmp"
-chown -R "$user:$group" "$app" "$e2e_tmp/user-default"
-chown root:root "$notes"
+chown "$owner:$owner" "$notes"
 chmod 1777 "$notes"
 chown "$other:$other" "$notes/theirs.txt"
 chmod 666 "$notes/theirs.txt"
-runtime="$e2e_tmp/runtime"
-mkdir -m 700 "$runtime"
-chown "$user:$group" "$runtime"
-tb_launcher=(setpriv --reuid="$user" --regid="$group" --clear-groups)
-tb_extra_env=(XDG_RUNTIME_DIR="$runtime")
+tb_launcher=(setpriv --bounding-set=-fowner)
 typed='typed into a note of another user'
 
 tb_start "$app"
