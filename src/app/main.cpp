@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/commands.h"
+#include "app/ending.h"
 #include "app/frmmain.h"
 #include "platform/session.h"
 #include "store/instance.h"
@@ -150,6 +151,6 @@ int main(int argc, char** argv) {
     // that could be written nowhere makes the end a failure.
     if (code == 0) code = tb::frmMain::instance().exitStatus();
     tb::store::releaseNotesFolder();
-    tb::platform::endProcess(code);
+    tb::endProcess(code);
     return code;
 }
