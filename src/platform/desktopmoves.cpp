@@ -4,6 +4,8 @@
 
 namespace tb::platform {
 
+Q_LOGGING_CATEGORY(lcMoves, "tackbloom.moves", QtWarningMsg)
+
 void DesktopMoves::mapped() {
     settled_ = false;
     exposed_ = false;

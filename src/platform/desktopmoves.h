@@ -7,11 +7,16 @@
 // tried one report at a time.
 #pragma once
 
+#include <QLoggingCategory>
 #include <QPoint>
 #include <QtGlobal>
 #include <optional>
 
 namespace tb::platform {
+
+// Where the window system reports the windows, what is made of it, and how
+// drags start (QT_LOGGING_RULES="tackbloom.moves.debug=true").
+Q_DECLARE_LOGGING_CATEGORY(lcMoves)
 
 // After a change of the screens, how long the window's place must go
 // unreported before a move is taken as someone's: the window manager's own

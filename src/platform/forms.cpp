@@ -23,10 +23,6 @@ namespace tb::platform {
 
 namespace {
 
-// Where the window system reports the windows and what is made of it
-// (QT_LOGGING_RULES="tackbloom.moves.debug=true").
-Q_LOGGING_CATEGORY(lcMoves, "tackbloom.moves", QtWarningMsg)
-
 int g_loadedForms = 0;
 bool g_leaveWindows = false;
 

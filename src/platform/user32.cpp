@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/desktop.h"
+#include "platform/desktopmoves.h"
 #include "platform/forms.h"
 
 namespace tb::platform {
@@ -134,8 +135,13 @@ OwnDrag* OwnDrag::current_ = nullptr;
 // is the program's own.
 bool startSystemDrag(QWidget* w, bool sizing) {
     QWindow* win = w->windowHandle();
-    if (!win || !(desktop::mouseButtons().value_or(0) & 1u)) return false;
-    return sizing ? win->startSystemResize(Qt::BottomEdge | Qt::RightEdge) : win->startSystemMove();
+    const std::optional<unsigned> buttons = desktop::mouseButtons();
+    const bool started = win && (buttons.value_or(0) & 1u) &&
+                         (sizing ? win->startSystemResize(Qt::BottomEdge | Qt::RightEdge)
+                                 : win->startSystemMove());
+    qCDebug(lcMoves) << w << (sizing ? "size" : "move") << "buttons" << buttons.value_or(0)
+                     << "by the desktop" << started;
+    return started;
 }
 
 void startDrag(QWidget* w, bool sizing) {
