@@ -9,7 +9,7 @@ Q_LOGGING_CATEGORY(lcMoves, "tackbloom.moves", QtWarningMsg)
 void DesktopMoves::mapped() {
     settled_ = false;
     exposed_ = false;
-    userMoving_ = false;
+    userMoving_ = userSizing_ = false;
 }
 
 void DesktopMoves::exposed(bool exposed, QPoint at) {
@@ -28,7 +28,7 @@ void DesktopMoves::exposed(bool exposed, QPoint at) {
 void DesktopMoves::minimized() {
     settled_ = false;
     exposed_ = false;
-    userMoving_ = false;
+    userMoving_ = userSizing_ = false;
 }
 
 void DesktopMoves::screensChanged() {
@@ -36,13 +36,13 @@ void DesktopMoves::screensChanged() {
     // manager makes for it, but those may come after the window is exposed
     // again (a busy window manager).
     settled_ = false;
-    userMoving_ = false;
+    userMoving_ = userSizing_ = false;
     screensChangedAt_ = steadyMs();
 }
 
 void DesktopMoves::userAtWindow(QPoint at) {
     screensChangedAt_.reset();
-    userMoving_ = false;
+    userMoving_ = userSizing_ = false;
     at_ = at;
     settle(at);
 }
@@ -58,8 +58,21 @@ void DesktopMoves::userMoveStarted(QPoint at) {
     leftBehind_.reset();
 }
 
+void DesktopMoves::userSizeStarted(QPoint at) {
+    userAtWindow(at);
+    if (!settled_) {
+        settled_ = true;
+        placed_ = at;
+    }
+    userSizing_ = true;
+}
+
+void DesktopMoves::pointerBack() {
+    userSizing_ = false;
+}
+
 void DesktopMoves::programMoved(QPoint from, QPoint to) {
-    userMoving_ = false;
+    userMoving_ = userSizing_ = false;
     leftBehind_ = from;
     placed_ = to;
     at_ = to;
@@ -78,6 +91,7 @@ void DesktopMoves::settle(QPoint at) {
 bool DesktopMoves::isMove(QPoint at, bool atPlaceGiven) {
     const QPoint before = at_;
     at_ = at;
+    if (userSizing_) return false;
     if (userMoving_) {
         if (at == placed_) return false;
         placed_ = at;

@@ -45,6 +45,15 @@ class DesktopMoves {
     // a change of the screens, or the window is hidden or minimised.
     void userMoveStarted(QPoint at);
     bool userMoving() const { return userMoving_; }
+    // The user began to size the window standing at `at` from its
+    // bottom-right corner, which leaves it where it stands: a place reported
+    // until the pointer comes back is not the window's. Under Wine the
+    // press that starts it makes the window managed, and the window system
+    // remakes it: the place it reads as it maps the new one can be the
+    // corner of the window manager's frame, (0, 0).
+    void userSizeStarted(QPoint at);
+    // The pointer's events reach the window again, no button held.
+    void pointerBack();
     // The program moved the window from `from` to `to`; the window system
     // may still report `from`, from before it carried the move out.
     void programMoved(QPoint from, QPoint to);
@@ -61,6 +70,7 @@ class DesktopMoves {
     bool settled_ = false;
     bool exposed_ = false;
     bool userMoving_ = false;
+    bool userSizing_ = false;
     // When the screens last changed, or the place was last reported since.
     std::optional<qint64> screensChangedAt_;
     // Where the window stood when it settled, or after the last move taken.

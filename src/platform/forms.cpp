@@ -285,6 +285,11 @@ void Form::userMoveStarted() {
     moves_.userMoveStarted(pos());
 }
 
+void Form::userSizeStarted() {
+    qCDebug(lcMoves) << this << "the user sizes it at" << pos();
+    moves_.userSizeStarted(pos());
+}
+
 bool Form::eventFilter(QObject* watched, QEvent* e) {
     if (watched == windowHandle()) {
         switch (e->type()) {
@@ -295,6 +300,12 @@ bool Form::eventFilter(QObject* watched, QEvent* e) {
         case QEvent::MouseButtonPress:
         case QEvent::KeyPress:
             moves_.userAtWindow(pos());
+            break;
+        case QEvent::Enter:
+            moves_.pointerBack();
+            break;
+        case QEvent::MouseMove:
+            if (static_cast<QMouseEvent*>(e)->buttons() == Qt::NoButton) moves_.pointerBack();
             break;
         default:
             break;

@@ -115,6 +115,8 @@ class Form : public QWidget {
     // The user began to move the window with the pointer: the reports of
     // its place that follow are the user's move (see DesktopMoves).
     void userMoveStarted();
+    // The user began to size the window from its bottom-right corner.
+    void userSizeStarted();
 
   protected:
     virtual void OnLoad() {}

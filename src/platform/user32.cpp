@@ -148,9 +148,13 @@ void startDrag(QWidget* w, bool sizing) {
     if (!w || !w->isVisible()) return;
     syncNativeGeometry(w);
     // Whoever carries it out, the places reported from now on are the
-    // user's doing.
-    if (!sizing)
-        if (auto* form = dynamic_cast<Form*>(w)) form->userMoveStarted();
+    // user's doing (a size from the corner leaves the place alone).
+    if (auto* form = dynamic_cast<Form*>(w)) {
+        if (sizing)
+            form->userSizeStarted();
+        else
+            form->userMoveStarted();
+    }
     if (!startSystemDrag(w, sizing)) OwnDrag::start(w, sizing);
 }
 

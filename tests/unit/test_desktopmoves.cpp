@@ -27,7 +27,9 @@ class TestDesktopMoves : public QObject {
 
     // Each row is a story of the window, which starts mapped at 100,100.
     // Steps: "expose", "hide" (unexposed), "map", "minimise", "screens",
-    // "wait MS", "press", "drag" (the user's move starts), "program X,Y"
+    // "wait MS", "press", "drag" (the user's move starts), "size" (the
+    // user's size from the corner starts), "back" (the pointer comes back
+    // with no button held), "program X,Y"
     // (the program moves it there), "given X,Y" (reported where the
     // program put it), and "X,Y yes|no": a report, and whether it is taken
     // as someone's move.
@@ -70,6 +72,12 @@ class TestDesktopMoves : public QObject {
             << QStringList{"expose", "drag", "300,300 yes", "wait 5000", "320,300 yes"};
         QTest::newRow("the user's drag is over at a change of the screens")
             << QStringList{"expose", "drag", "300,300 yes", "screens", "200,200 no"};
+        QTest::newRow("sized from the corner: a false place, and the true one again")
+            << QStringList{"expose", "size", "0,0 no", "100,100 no", "back", "100,100 no"};
+        QTest::newRow("sized from the corner: a false place never taken back")
+            << QStringList{"expose", "size", "0,0 no", "back", "300,300 yes"};
+        QTest::newRow("sized from the corner right after a change of the screens")
+            << QStringList{"expose", "screens", "size", "0,0 no", "back", "300,300 yes"};
         QTest::newRow("the user's drag is over at the program's move")
             << QStringList{"expose", "drag", "300,300 yes", "program 50,50", "300,300 no"};
     }
@@ -97,6 +105,10 @@ class TestDesktopMoves : public QObject {
                 moves.userAtWindow(at);
             } else if (w[0] == "drag") {
                 moves.userMoveStarted(at);
+            } else if (w[0] == "size") {
+                moves.userSizeStarted(at);
+            } else if (w[0] == "back") {
+                moves.pointerBack();
             } else if (w[0] == "program") {
                 const QPoint to = point(w[1]);
                 moves.programMoved(at, to);

@@ -6,12 +6,14 @@
 // place. A move "through the desktop" here is QWidget::move, which reaches
 // the note as the window system's report of a move it did not ask for.
 #include <QPointer>
+#include <QTimer>
 #include <QScreen>
 #include <QWindow>
 #include <QtTest>
 
 #include "app/frmmain.h"
 #include "notes/frmnote.h"
+#include "notes/shangle.h"
 #include "platform/clock.h"
 
 #include "notefixture.h"
@@ -148,6 +150,44 @@ class TestDesktopMoves : public QObject, public tbtest::NotesFolder<> {
         settle();
         QCOMPARE(note->pos(), QPoint(300, 250));
         QCOMPARE(unloadAndRead(note), record(3750, 4500, 2000, 3000, "dr", 10, 0, false, 3000));
+    }
+
+    // Sized with the grip while the window system reports the window
+    // somewhere it is not: Wine remakes a note's window as a managed one
+    // when the press on the grip activates it, and reads the place of the
+    // new window as the corner of the window manager's frame, (0, 0), then
+    // its true place again. A size from the corner moves nothing: the note
+    // keeps its place.
+    void gripSizeWithAFalsePlace_data() {
+        QTest::addColumn<bool>("reportedBack");
+        QTest::newRow("reported back where it stands") << true;
+        QTest::newRow("never reported back") << false;
+    }
+    void gripSizeWithAFalsePlace() {
+        QFETCH(bool, reportedBack);
+        frmNote* note = openNote("gz.txt", placedNote("gz"));
+        QVERIFY(note);
+        QPointer<QWindow> window = note->windowHandle();
+        const QRect before = note->geometry();
+        const QPoint grip = note->Shangle1->mapTo(note, note->Shangle1->rect().center());
+        const QPoint start = window->mapToGlobal(grip);
+        // Queued before the press: the press on the grip may not return
+        // before the button is released.
+        QTimer::singleShot(0, qApp, [=] {
+            if (!window) return;
+            note->move(0, 0);
+            if (reportedBack) note->move(before.topLeft());
+            const QPoint to = start + QPoint(30, 20);
+            QTest::mouseMove(window, window->mapFromGlobal(to));
+            QTest::mouseRelease(window, Qt::LeftButton, {}, window->mapFromGlobal(to));
+        });
+        QTest::mousePress(window.data(), Qt::LeftButton, {}, grip);
+        settle();
+        QCOMPARE(note->size(), before.size() + QSize(30, 20));
+        QCOMPARE(note->remembered().noteLeft, 1500);
+        QCOMPARE(note->remembered().noteTop, 3000);
+        const QByteArray saved = unloadAndRead(note);
+        QVERIFY2(saved.startsWith("3000,1500,"), saved.constData());
     }
 
     // Moved while rolled up: the strip and the unrolled note stay at the
