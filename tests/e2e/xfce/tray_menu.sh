@@ -68,7 +68,8 @@ xdotool mousemove $((dx0 + 30)) $((dy0 + 8)) mousedown 1 sleep 0.3 \
 sleep 0.5
 xdotool mousemove 1200 40
 dragged_to="$((dx0 + 100)) $((dy0 + 50))"
-_desktop_poll 5 eval '[ "$(tb_client_windows "$tb_pid" | awk -v id="$drag_id" '"'"'$1 == id { print $2, $3 }'"'"')" = "$dragged_to" ]' ||
+dragged_note_place() { tb_client_windows "$tb_pid" | awk -v id="$drag_id" '$1 == id { print $2, $3 }'; }
+_desktop_poll 5 eval '[ "$(dragged_note_place)" = "$dragged_to" ]' ||
     e2e_fail "the drag did not move the note to $dragged_to: $(tb_client_windows "$tb_pid")"
 
 # -- "Add Note": a second note window; its file is there once it is saved.
