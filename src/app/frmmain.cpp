@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "app/ending.h"
 #include "app/vendor.h"
 #include "notes/frmnote.h"
 #include "platform/autostart.h"
@@ -49,6 +50,7 @@ void Main(const QString& notesFolder) {
 
 frmMain::frmMain() {
     g_main = this;
+    endWithTheLastForm();
     // The caption is the tray tip.
     setWindowTitle(defaultTrayTip());
     buildNoteMenu();
@@ -231,7 +233,7 @@ void frmMain::OnUnload() {
     // Every note is written, then all are made durable together; the windows
     // go with the process.
     store::SaveBatch batch;
-    platform::ProgramEnding ending;
+    ProgramEnding ending;
     ending_ = true;
     // Nothing from the folder is taken in while the notes close.
     step([&] { watcher_.reset(); });

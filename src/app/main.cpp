@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/commands.h"
+#include "app/ending.h"
 #include "app/frmmain.h"
 #include "platform/session.h"
 #include "handover/instance.h"
@@ -169,6 +170,6 @@ int main(int argc, char** argv) {
     if (code == 0) code = tb::frmMain::instance().exitStatus();
     messages.close();
     tb::handover::releaseNotesFolder();
-    tb::platform::endProcess(code);
+    tb::endProcess(code);
     return code;
 }

@@ -498,7 +498,9 @@ void frmNote::OnUnload() {
 void frmNote::OnMouseDown(int button, double, double) {
     if (button != 1) return;
     // The window has no caption: a press on its bare background drags it
-    // as if the caption had been grabbed.
+    // as if the caption had been grabbed. The call returns as the drag
+    // starts; its moves arrive as moves through the desktop. A press that
+    // moves nothing still makes where the note stands its own place.
     platform::ReleaseCapture();
     platform::SendMessageA(platform::hwndOf(this), platform::WM_NCLBUTTONDOWN, platform::HTCAPTION,
                            0);

@@ -1,5 +1,6 @@
 #include "platform/clock.h"
 
+#include <QElapsedTimer>
 #include <cmath>
 
 #include "platform/rounding.h"
@@ -8,6 +9,7 @@ namespace tb::platform {
 
 namespace {
 std::optional<double> fixed;
+std::optional<qint64> fixedSteady;
 
 // The day count's day 0.
 const QDate& dayZero() {
@@ -35,6 +37,20 @@ QDateTime currentDateTime() {
 
 void setClock(std::optional<double> dayCount) {
     fixed = dayCount;
+}
+
+qint64 steadyMs() {
+    if (fixedSteady) return *fixedSteady;
+    static QElapsedTimer started = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return started.elapsed();
+}
+
+void setSteadyClock(std::optional<qint64> ms) {
+    fixedSteady = ms;
 }
 
 } // namespace tb::platform

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QtGlobal>
 #include <optional>
 
 namespace tb::platform {
@@ -18,5 +19,12 @@ QDateTime currentDateTime();
 // Fixes what nowAsDayCount() and currentDateTime() answer; std::nullopt
 // gives the real clock back.
 void setClock(std::optional<double> dayCount);
+
+// Milliseconds on a clock that only goes forward and knows no time of day,
+// for how long something has lasted; the set value while one is set.
+qint64 steadyMs();
+
+// Fixes what steadyMs() answers; std::nullopt gives the real clock back.
+void setSteadyClock(std::optional<qint64> ms);
 
 } // namespace tb::platform

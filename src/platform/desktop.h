@@ -8,8 +8,8 @@ class QWidget;
 namespace tb::platform::desktop {
 
 // The mouse buttons held down right now (1 left, 2 middle, 4 right), asked
-// of the window system itself: while the window manager holds the pointer no
-// events say it. Nothing where it cannot be asked.
+// of the window system itself: the press being handled may be over by now,
+// and the events that say so still queued. Nothing where it cannot be asked.
 std::optional<unsigned> mouseButtons();
 
 // Keeps a window out of the taskbar and the pager. Call before it is shown;

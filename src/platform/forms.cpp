@@ -23,12 +23,13 @@ namespace tb::platform {
 
 namespace {
 
-// Where the window system reports the windows and what is made of it
-// (QT_LOGGING_RULES="tackbloom.moves.debug=true").
-Q_LOGGING_CATEGORY(lcMoves, "tackbloom.moves", QtWarningMsg)
-
 int g_loadedForms = 0;
-int g_ending = 0;
+bool g_leaveWindows = false;
+
+std::function<void()>& lastUnloaded() {
+    static std::function<void()> then;
+    return then;
+}
 
 int toPixels(double twips, double tpp) {
     return static_cast<int>(std::nearbyint(twips / tpp));
@@ -112,33 +113,16 @@ Form::Form(Qt::WindowFlags flags) : QWidget(nullptr, flags), geom_(this) {
     trackMousePresses();
     setMouseTracking(true);
     // The window manager may move a window when the screens change (to keep
-    // it on one): not the user's doing. The window system reports the change
-    // to the screens before the moves the window manager makes for it, but
-    // those may come after the window is exposed again (a busy window
-    // manager). Until the user is at the note, or the reports have been
-    // quiet for a while and the window is exposed, they are the window
-    // manager's.
-    screensChanging_.setSingleShot(true);
-    screensChanging_.setInterval(kScreenChangeMovesMs);
-    connect(&screensChanging_, &QTimer::timeout, this, [this] { settle(); });
-    // Not onScreensChanged: that waits past a screen's removal for the
-    // windows to move to another screen, and the window manager's moves
-    // can be queued right behind the change.
-    auto unsettle = [this] {
-        settled_ = false;
-        screensChanging_.start();
-    };
-    auto watch = [this, unsettle](QScreen* s) {
-        connect(s, &QScreen::geometryChanged, this, unsettle);
-        connect(s, &QScreen::availableGeometryChanged, this, unsettle);
-    };
-    for (QScreen* s : QGuiApplication::screens())
-        watch(s);
-    connect(qApp, &QGuiApplication::screenAdded, this, [watch, unsettle](QScreen* s) {
-        watch(s);
-        unsettle();
-    });
-    connect(qApp, &QGuiApplication::screenRemoved, this, unsettle);
+    // it on one): not the user's doing. Told as soon as the window system
+    // reports the change, not once the screens stand as they will: the
+    // window manager's moves can be queued right behind the report.
+    onScreensChanged(
+        this,
+        [this] {
+            qCDebug(lcMoves) << this << "screens changed";
+            moves_.screensChanged();
+        },
+        ScreensChange::Reported);
 }
 
 int buttonCode(Qt::MouseButton b) {
@@ -221,12 +205,12 @@ void Form::Hide() {
     hide();
 }
 
-ProgramEnding::ProgramEnding() {
-    ++g_ending;
+void Form::setOnLastUnloaded(std::function<void()> then) {
+    lastUnloaded() = std::move(then);
 }
 
-ProgramEnding::~ProgramEnding() {
-    --g_ending;
+void Form::setLeaveWindowsOnUnload(bool leave) {
+    g_leaveWindows = leave;
 }
 
 void Form::Unload() {
@@ -235,11 +219,10 @@ void Form::Unload() {
     loaded_ = false;
     shownOnce_ = false;
     lastRaised_ = QSize(-1, -1);
-    if (g_ending == 0) hide();
-    if (--g_loadedForms == 0) {
-        // The last window is gone: so is the program, once the call returns.
+    if (!g_leaveWindows) hide();
+    if (--g_loadedForms == 0 && lastUnloaded()) {
         QTimer::singleShot(0, qApp, [] {
-            if (g_loadedForms == 0) QCoreApplication::exit(0);
+            if (g_loadedForms == 0 && lastUnloaded()) lastUnloaded()();
         });
     }
 }
@@ -262,12 +245,7 @@ void Form::apply(std::optional<double> left, std::optional<double> top, std::opt
         throw;
     }
     --programmatic_;
-    // The widget stands at its new place at once; the window system may
-    // still report the old one, from before it carried the move out.
-    if (isVisible() && pos() != posBefore) {
-        leftBehind_ = posBefore;
-        placed_ = pos();
-    }
+    if (isVisible() && pos() != posBefore) moves_.programMoved(posBefore, pos());
     // A change smaller than a pixel is a change all the same: the handler
     // must see it, or the remembered size and the window would disagree.
     if (loaded_ && (size() != before || Width() != widthBefore || Height() != heightBefore))
@@ -294,42 +272,40 @@ void Form::resizeEvent(QResizeEvent* e) {
 
 void Form::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    // Mapped (again): the window manager places it first.
-    settled_ = false;
-    if (!watchingExposure_ && windowHandle()) {
-        watchingExposure_ = true;
+    qCDebug(lcMoves) << this << "mapped at" << pos();
+    moves_.mapped();
+    if (!watchingWindow_ && windowHandle()) {
+        watchingWindow_ = true;
         windowHandle()->installEventFilter(this);
     }
 }
 
-void Form::settle() {
-    if (settled_ || screensChanging_.isActive() || !isVisible() || isMinimized() || !windowHandle() ||
-        !windowHandle()->isExposed())
-        return;
-    settled_ = true;
-    placed_ = pos();
-    qCDebug(lcMoves) << this << "shown by the desktop at" << placed_;
+void Form::userMoveStarted() {
+    qCDebug(lcMoves) << this << "the user moves it from" << pos();
+    moves_.userMoveStarted(pos());
+}
+
+void Form::userSizeStarted() {
+    qCDebug(lcMoves) << this << "the user sizes it at" << pos();
+    moves_.userSizeStarted(pos());
 }
 
 bool Form::eventFilter(QObject* watched, QEvent* e) {
     if (watched == windowHandle()) {
         switch (e->type()) {
         case QEvent::Expose:
-            // A window manager places a window before it lets it show: once
-            // exposed, every report of its place before this one is in, and
-            // a later move is someone's move. Hidden or minimised, it is
-            // placed again when it comes back.
-            if (windowHandle()->isExposed())
-                settle();
-            else
-                settled_ = false;
+            qCDebug(lcMoves) << this << "exposed" << windowHandle()->isExposed() << "at" << pos();
+            moves_.exposed(windowHandle()->isExposed(), pos());
             break;
         case QEvent::MouseButtonPress:
         case QEvent::KeyPress:
-            // The user at the note after a screen change: the window
-            // manager's moves for that change are over by then.
-            screensChanging_.stop();
-            settle();
+            moves_.userAtWindow(pos());
+            break;
+        case QEvent::Enter:
+            moves_.pointerBack();
+            break;
+        case QEvent::MouseMove:
+            if (static_cast<QMouseEvent*>(e)->buttons() == Qt::NoButton) moves_.pointerBack();
             break;
         default:
             break;
@@ -339,25 +315,17 @@ bool Form::eventFilter(QObject* watched, QEvent* e) {
 }
 
 bool Form::event(QEvent* e) {
-    if (e->type() == QEvent::WindowStateChange && isMinimized()) settled_ = false;
+    if (e->type() == QEvent::WindowStateChange && isMinimized()) moves_.minimized();
     return QWidget::event(e);
 }
 
 void Form::moveEvent(QMoveEvent* e) {
     QWidget::moveEvent(e);
-    qCDebug(lcMoves) << this << "at" << pos() << "settled" << settled_ << "own" << programmatic_
-                     << "left behind" << leftBehind_.value_or(QPoint(INT_MIN, INT_MIN));
-    if (programmatic_ != 0 || !loaded_ || !shownOnce_ || !isVisible()) return;
-    if (screensChanging_.isActive()) {
-        screensChanging_.start();
-        return;
-    }
-    if (leftBehind_) {
-        if (pos() == *leftBehind_) return;
-        leftBehind_.reset();
-    }
-    if (!settled_ || isMinimized() || pos() == placed_ || geom_.atPlaceGiven()) return;
-    placed_ = pos();
+    qCDebug(lcMoves) << this << "at" << pos() << "own" << programmatic_ << "user moving"
+                     << moves_.userMoving();
+    if (programmatic_ != 0 || !loaded_ || !shownOnce_ || !isVisible() || isMinimized()) return;
+    if (!moves_.isMove(pos(), geom_.atPlaceGiven())) return;
+    qCDebug(lcMoves) << this << "moved through the desktop to" << pos();
     geom_.forgetPlaceGiven();
     OnMovedByDesktop();
 }

@@ -6,13 +6,14 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QTimer>
 #include <QTextOption>
 #include <QWidget>
 #include <climits>
 #include <cstdint>
 #include <functional>
 #include <optional>
+
+#include "platform/desktopmoves.h"
 
 namespace tb::platform {
 
@@ -69,22 +70,6 @@ class Placed {
 
 enum class WindowState { Normal, Minimized };
 
-// While one lives, the program is ending: an unloaded form's window is left
-// for the end of the process to remove with all the others. Hiding hundreds
-// of notes one by one kept the window manager busier than saving them all.
-class ProgramEnding {
-  public:
-    ProgramEnding();
-    ~ProgramEnding();
-    ProgramEnding(const ProgramEnding&) = delete;
-    ProgramEnding& operator=(const ProgramEnding&) = delete;
-};
-
-// After a change of the screens, how long the window's place must go
-// unreported before a move is taken as someone's: the window manager's own
-// moves for the change can come after the window has been exposed again.
-inline constexpr int kScreenChangeMovesMs = 1500;
-
 class Form : public QWidget {
   public:
     explicit Form(Qt::WindowFlags flags = {});
@@ -119,8 +104,19 @@ class Form : public QWidget {
     WindowState windowStateValue() const { return state_; }
     void setWindowStateValue(WindowState s) { state_ = s; }
 
-    // Forms loaded right now; the program ends when none is left.
+    // Forms loaded right now.
     static int loadedCount();
+    // Runs `then` once the last loaded form has unloaded and the call that
+    // unloaded it has returned, unless a form has loaded again by then.
+    static void setOnLastUnloaded(std::function<void()> then);
+    // While set, Unload leaves the window as it stands instead of hiding it.
+    static void setLeaveWindowsOnUnload(bool leave);
+
+    // The user began to move the window with the pointer: the reports of
+    // its place that follow are the user's move (see DesktopMoves).
+    void userMoveStarted();
+    // The user began to size the window from its bottom-right corner.
+    void userSizeStarted();
 
   protected:
     virtual void OnLoad() {}
@@ -156,19 +152,8 @@ class Form : public QWidget {
     int programmatic_ = 0;
     QSize lastRaised_{-1, -1};
     WindowState state_ = WindowState::Normal;
-    // Whether the window's place is the desktop's to report: the window
-    // manager has shown the window (it was exposed since it was last
-    // mapped) and no screen change has moved it since. `placed_` is where it
-    // stood then or after the last move taken; `leftBehind_` where the
-    // program's last move took it from, as a late report may still say.
-    bool settled_ = false;
-    std::optional<QPoint> leftBehind_;
-    bool watchingExposure_ = false;
-    QPoint placed_;
-    // Runs from a change of the screens until kScreenChangeMovesMs pass
-    // without a report of the window's place.
-    QTimer screensChanging_;
-    void settle();
+    DesktopMoves moves_;
+    bool watchingWindow_ = false;
 };
 
 // A borderless multi-line text box. Line breaks are CR LF to the program.

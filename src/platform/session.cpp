@@ -1,10 +1,7 @@
 #include "platform/session.h"
 
-#include <QClipboard>
 #include <QGuiApplication>
 #include <QSessionManager>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 #include "platform/signals.h"
@@ -30,12 +27,6 @@ void onShutdownRequest(std::function<void()> shutdown) {
         });
         QObject::connect(app, &QCoreApplication::aboutToQuit, app, [run] { (*run)(); });
     }
-}
-
-void endProcess(int code) {
-    if (qGuiApp && QGuiApplication::clipboard()->ownsClipboard()) return;
-    std::fflush(nullptr);
-    std::_Exit(code);
 }
 
 } // namespace tb::platform

@@ -77,20 +77,25 @@ std::vector<QRect> availableScreenAreas() {
     return areas;
 }
 
-void onScreensChanged(QObject* context, std::function<void()> changed) {
+void onScreensChanged(QObject* context, std::function<void()> changed, ScreensChange when) {
     auto shared = std::make_shared<std::function<void()>>(std::move(changed));
-    auto watch = [context, shared](QScreen* s) {
-        QObject::connect(s, &QScreen::availableGeometryChanged, context, [shared] { (*shared)(); });
+    auto run = [shared] { (*shared)(); };
+    auto watch = [context, run, when](QScreen* s) {
+        QObject::connect(s, &QScreen::availableGeometryChanged, context, run);
+        if (when == ScreensChange::Reported)
+            QObject::connect(s, &QScreen::geometryChanged, context, run);
     };
     for (QScreen* s : QGuiApplication::screens())
         watch(s);
-    QObject::connect(qApp, &QGuiApplication::screenAdded, context, [shared, watch](QScreen* s) {
+    QObject::connect(qApp, &QGuiApplication::screenAdded, context, [watch, run](QScreen* s) {
         watch(s);
-        (*shared)();
+        run();
     });
-    // Once the screen has gone from the list.
-    QObject::connect(qApp, &QGuiApplication::screenRemoved, context, [context, shared] {
-        QTimer::singleShot(0, context, [shared] { (*shared)(); });
+    QObject::connect(qApp, &QGuiApplication::screenRemoved, context, [context, run, when] {
+        if (when == ScreensChange::Reported)
+            run();
+        else // once the screen has gone from the list
+            QTimer::singleShot(0, context, run);
     });
 }
 

@@ -47,9 +47,22 @@ double screenTopTwips();
 // Each screen's area that windows may use (without panels), in pixels.
 std::vector<QRect> availableScreenAreas();
 
+// When a watcher of the screens hears of a change.
+enum class ScreensChange {
+    // Once the screens stand as they will: a removed screen has left the
+    // list, and the windows on it have moved to another screen.
+    Done,
+    // As the window system reports it, also a change of a screen's size
+    // that leaves the area windows may use alone: the window manager's
+    // moves for the change can be queued right behind the report, before a
+    // removed screen has left the list.
+    Reported,
+};
+
 // Runs `changed` whenever a screen is added or removed or changes the area
-// windows may use, for as long as `context` lives.
-void onScreensChanged(QObject* context, std::function<void()> changed);
+// windows may use (or, Reported, its size), for as long as `context` lives.
+void onScreensChanged(QObject* context, std::function<void()> changed,
+                      ScreensChange when = ScreensChange::Done);
 
 // Handles the window messages waiting now, then returns.
 void doEvents();

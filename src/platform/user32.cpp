@@ -3,8 +3,6 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDesktopServices>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QHash>
 #include <QMenu>
 #include <QMouseEvent>
@@ -17,6 +15,7 @@
 #include <vector>
 
 #include "platform/desktop.h"
+#include "platform/desktopmoves.h"
 #include "platform/forms.h"
 
 namespace tb::platform {
@@ -70,27 +69,24 @@ QPoint lastPressPosition() {
     return g_pressTracker ? g_pressTracker->last : QCursor::pos();
 }
 
-// Moves or sizes a window with the mouse until the button is released, for
-// desktops whose window manager cannot do it (or where there is none).
-class OwnDragLoop : public QObject {
+// Moves or sizes a window after the mouse's moves until its button is
+// released, for desktops whose window manager cannot do it (or where there
+// is none). Nothing waits for it: each event of the mouse carries it on.
+class OwnDrag : public QObject {
   public:
-    OwnDragLoop(QWidget* w, bool sizing)
-        : w_(w), sizing_(sizing), start_(lastPressPosition()), startPos_(w->pos()),
-          startSize_(w->size()) {}
-
-    void run() {
-        qApp->installEventFilter(this);
-        w_->grabMouse();
-        loop_.exec();
-        if (w_) w_->releaseMouse();
-        qApp->removeEventFilter(this);
+    static void start(QWidget* w, bool sizing) {
+        if (current_) current_->finish();
+        current_ = new OwnDrag(w, sizing);
     }
 
   protected:
     bool eventFilter(QObject*, QEvent* e) override {
         switch (e->type()) {
         case QEvent::MouseMove: {
-            if (!w_) break;
+            if (!w_) {
+                finish();
+                break;
+            }
             const QPoint d = static_cast<QMouseEvent*>(e)->globalPosition().toPoint() - start_;
             if (sizing_)
                 w_->resize(QSize(std::max(1, startSize_.width() + d.x()),
@@ -100,7 +96,7 @@ class OwnDragLoop : public QObject {
             return true;
         }
         case QEvent::MouseButtonRelease:
-            loop_.quit();
+            finish();
             return true;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
@@ -112,46 +108,54 @@ class OwnDragLoop : public QObject {
     }
 
   private:
+    OwnDrag(QWidget* w, bool sizing)
+        : w_(w), sizing_(sizing), start_(lastPressPosition()), startPos_(w->pos()),
+          startSize_(w->size()) {
+        qApp->installEventFilter(this);
+        w->grabMouse();
+    }
+    void finish() {
+        qApp->removeEventFilter(this);
+        if (w_) w_->releaseMouse();
+        if (current_ == this) current_ = nullptr;
+        deleteLater();
+    }
+    static OwnDrag* current_; // the one under way, if any
     QPointer<QWidget> w_;
     bool sizing_;
     QPoint start_, startPos_;
     QSize startSize_;
-    QEventLoop loop_;
 };
 
-// The window manager's own move or size loop, returning once the user has
-// let go of the button and the window has its final place.
-bool systemDragLoop(QWidget* w, bool sizing) {
+OwnDrag* OwnDrag::current_ = nullptr;
+
+// Hands the move or the size to the window manager, which follows the
+// pointer until the button comes up. It follows the left button only (it is
+// told so): a drag with another button, or a press that is already over,
+// is the program's own.
+bool startSystemDrag(QWidget* w, bool sizing) {
     QWindow* win = w->windowHandle();
-    // The window manager's loop follows the left button only (it is told
-    // so); a drag with another button, or a press that is already over,
-    // runs in the program's own loop.
-    if (!win || !(desktop::mouseButtons().value_or(0) & 1u)) return false;
-    const bool started =
-        sizing ? win->startSystemResize(Qt::BottomEdge | Qt::RightEdge) : win->startSystemMove();
-    if (!started) return false;
-    QEventLoop loop;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (!(desktop::mouseButtons().value_or(0) & 1u)) loop.quit();
-    });
-    poll.start();
-    loop.exec();
-    // The window manager acts on the release after we see it; let its last
-    // configure reach us.
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < 80)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return true;
+    const std::optional<unsigned> buttons = desktop::mouseButtons();
+    const bool started = win && (buttons.value_or(0) & 1u) &&
+                         (sizing ? win->startSystemResize(Qt::BottomEdge | Qt::RightEdge)
+                                 : win->startSystemMove());
+    qCDebug(lcMoves) << w << (sizing ? "size" : "move") << "buttons" << buttons.value_or(0)
+                     << "by the desktop" << started;
+    return started;
 }
 
-void dragLoop(QWidget* w, bool sizing) {
+void startDrag(QWidget* w, bool sizing) {
     if (!w || !w->isVisible()) return;
     syncNativeGeometry(w);
-    if (systemDragLoop(w, sizing)) return;
-    OwnDragLoop(w, sizing).run();
+    // Whoever carries it out, the places reported from now on are the
+    // user's doing (a size from the corner leaves the place alone).
+    if (auto* form = dynamic_cast<Form*>(w)) {
+        if (sizing)
+            form->userSizeStarted();
+        else
+            form->userMoveStarted();
+    }
+    if (!startSystemDrag(w, sizing)) OwnDrag::start(w, sizing);
 }
 
 } // namespace
@@ -190,7 +194,7 @@ LRESULT FrameworkWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM) {
     QWidget* w = widgetOf(hwnd);
     if (!w) return 0;
     if (msg == WM_NCLBUTTONDOWN && (wParam == HTCAPTION || wParam == HTBOTTOMRIGHT))
-        dragLoop(w, wParam == HTBOTTOMRIGHT);
+        startDrag(w, wParam == HTBOTTOMRIGHT);
     return 0;
 }
 

@@ -1,6 +1,6 @@
 // The window-system calls the program makes, as small stand-ins over Qt:
 // window handles and window procedures, posted and sent messages, popup
-// menus by handle, the pointer, and the system's move and size loops.
+// menus by handle, the pointer, and moving and sizing a window with it.
 #pragma once
 
 #include <QString>
@@ -45,11 +45,15 @@ HWND hwndOf(QWidget* window);
 // The widget behind a handle, or nothing once it is gone.
 QWidget* widgetOf(HWND hwnd);
 
-// Remembers where mouse buttons go down, for the move and size loops.
+// Remembers where mouse buttons go down, for moves and sizes the program
+// carries out itself.
 void trackMousePresses();
 
-// The procedure every window starts with: it runs the move and size loops
-// for WM_NCLBUTTONDOWN and ignores the rest.
+// The procedure every window starts with. WM_NCLBUTTONDOWN on the caption
+// or the bottom-right corner starts moving or sizing the window with the
+// mouse and returns at once: the window manager does it (the desktop's own
+// move), or, where it cannot, the program follows the mouse's events until
+// the button comes up. The rest is ignored.
 LRESULT FrameworkWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 WNDPROC SetWindowLongA(HWND hwnd, int index, WNDPROC proc); // returns the previous one

@@ -46,12 +46,25 @@ tb_menus_when_steady() {
 tb_line_of() { awk -v w="$2" '$1 == w' <<<"$1"; }
 
 # Presses BUTTON at X Y, moves to X2 Y2 and lets go, then parks the pointer.
-# The pause after the press lets the program see the button down and hand
-# the drag to the window manager; without it nothing moves. Parking right
-# after the release shows up a move that did not end with the button.
+# The program hands a drag to the window manager, which takes the pointer a
+# moment later (longer on a busy machine): the pointer goes a pixel at a
+# time until the window under it follows, as a hand does, and only then the
+# rest of the way, so the button never comes up before the window manager
+# has the drag. A press that starts no drag gives up after 3 s. Parking
+# right after the release shows up a move that did not end with the button.
 #   tb_drag BUTTON X Y X2 Y2
 tb_drag() {
-    xdotool mousemove "$2" "$3" mousedown "$1" sleep 0.1 mousemove "$4" "$5" sleep 0.1 mouseup "$1"
+    local win before step
+    xdotool mousemove "$2" "$3"
+    win="$(xdotool getmouselocation --shell 2>/dev/null | sed -n 's/^WINDOW=//p')"
+    before="$(xdotool getwindowgeometry "$win" 2>/dev/null)"
+    xdotool mousedown "$1"
+    for ((step = 1; step <= 30; step++)); do
+        sleep 0.1
+        xdotool mousemove "$(($2 + (step % 2 ? 1 : 2) * ($4 > $2 ? 1 : -1)))" "$3"
+        [ "$(xdotool getwindowgeometry "$win" 2>/dev/null)" != "$before" ] && break
+    done
+    xdotool mousemove "$4" "$5" sleep 0.1 mouseup "$1"
     sleep 0.2
     tb_park_pointer
 }

@@ -5,11 +5,16 @@
 // and the moves that follow a change of the screens are not the note's
 // place. A move "through the desktop" here is QWidget::move, which reaches
 // the note as the window system's report of a move it did not ask for.
+#include <QPointer>
+#include <QTimer>
 #include <QScreen>
+#include <QWindow>
 #include <QtTest>
 
 #include "app/frmmain.h"
 #include "notes/frmnote.h"
+#include "notes/shangle.h"
+#include "platform/clock.h"
 
 #include "notefixture.h"
 
@@ -38,7 +43,10 @@ class TestDesktopMoves : public QObject, public tbtest::NotesFolder<> {
         QVERIFY(openFolder());
         tb::lastNoteLeft = tb::lastNoteTop = 0;
     }
-    void cleanup() { closeFolder(); }
+    void cleanup() {
+        tb::platform::setSteadyClock(std::nullopt);
+        closeFolder();
+    }
 
     // Each row does `before` to the shown note standing at (100, 200) px
     // (15 twips a pixel), then moves its window to `to` from outside the
@@ -81,6 +89,7 @@ class TestDesktopMoves : public QObject, public tbtest::NotesFolder<> {
             note->Move(6000, 6000);
             settle();
         } else if (before.startsWith(QLatin1String("screen change"))) {
+            tb::platform::setSteadyClock(1000);
             QScreen* screen = QGuiApplication::primaryScreen();
             emit screen->availableGeometryChanged(screen->availableGeometry());
             if (before.endsWith(QLatin1String("key"))) {
@@ -89,7 +98,7 @@ class TestDesktopMoves : public QObject, public tbtest::NotesFolder<> {
                 QExposeEvent exposed(QRegion(QRect(QPoint(), note->size())));
                 QCoreApplication::sendEvent(note->windowHandle(), &exposed);
             } else if (before.endsWith(QLatin1String("quiet"))) {
-                QTest::qWait(tb::platform::kScreenChangeMovesMs + 300);
+                tb::platform::setSteadyClock(1000 + tb::platform::kScreenChangeMovesMs);
             }
         } else if (before == QLatin1String("minimise")) {
             note->showMinimized();
@@ -118,6 +127,67 @@ class TestDesktopMoves : public QObject, public tbtest::NotesFolder<> {
         settle();
         QCOMPARE(form.moves, 1);
         QCOMPARE(form.Left(), 410 * 15.0);
+    }
+
+    // A drag by the note's background just after a change of the screens:
+    // the press returns as the drag starts, and the moves that follow are
+    // the user's, whoever carries them out.
+    void dragAfterScreenChange() {
+        frmNote* note = openNote("dr.txt", placedNote("dr"));
+        QVERIFY(note);
+        QScreen* screen = QGuiApplication::primaryScreen();
+        emit screen->availableGeometryChanged(screen->availableGeometry());
+        QPointer<QWindow> window = note->windowHandle();
+        const QPoint press = tbtest::backgroundPoint(note);
+        const QPoint start = window->mapToGlobal(press);
+        QTest::mousePress(window.data(), Qt::LeftButton, {}, press);
+        QCOMPARE(note->pos(), QPoint(100, 200)); // nothing moved yet
+        // As a window manager reports a drag: one place, then the last.
+        const QPoint to = start + QPoint(200, 50);
+        QTest::mouseMove(window, window->mapFromGlobal(start + QPoint(100, 20)));
+        QTest::mouseMove(window, window->mapFromGlobal(to));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, window->mapFromGlobal(to));
+        settle();
+        QCOMPARE(note->pos(), QPoint(300, 250));
+        QCOMPARE(unloadAndRead(note), record(3750, 4500, 2000, 3000, "dr", 10, 0, false, 3000));
+    }
+
+    // Sized with the grip while the window system reports the window
+    // somewhere it is not: Wine remakes a note's window as a managed one
+    // when the press on the grip activates it, and reads the place of the
+    // new window as the corner of the window manager's frame, (0, 0), then
+    // its true place again. A size from the corner moves nothing: the note
+    // keeps its place.
+    void gripSizeWithAFalsePlace_data() {
+        QTest::addColumn<bool>("reportedBack");
+        QTest::newRow("reported back where it stands") << true;
+        QTest::newRow("never reported back") << false;
+    }
+    void gripSizeWithAFalsePlace() {
+        QFETCH(bool, reportedBack);
+        frmNote* note = openNote("gz.txt", placedNote("gz"));
+        QVERIFY(note);
+        QPointer<QWindow> window = note->windowHandle();
+        const QRect before = note->geometry();
+        const QPoint grip = note->Shangle1->mapTo(note, note->Shangle1->rect().center());
+        const QPoint start = window->mapToGlobal(grip);
+        // Queued before the press: the press on the grip may not return
+        // before the button is released.
+        QTimer::singleShot(0, qApp, [=] {
+            if (!window) return;
+            note->move(0, 0);
+            if (reportedBack) note->move(before.topLeft());
+            const QPoint to = start + QPoint(30, 20);
+            QTest::mouseMove(window, window->mapFromGlobal(to));
+            QTest::mouseRelease(window, Qt::LeftButton, {}, window->mapFromGlobal(to));
+        });
+        QTest::mousePress(window.data(), Qt::LeftButton, {}, grip);
+        settle();
+        QCOMPARE(note->size(), before.size() + QSize(30, 20));
+        QCOMPARE(note->remembered().noteLeft, 1500);
+        QCOMPARE(note->remembered().noteTop, 3000);
+        const QByteArray saved = unloadAndRead(note);
+        QVERIFY2(saved.startsWith("3000,1500,"), saved.constData());
     }
 
     // Moved while rolled up: the strip and the unrolled note stay at the

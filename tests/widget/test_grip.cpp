@@ -1,7 +1,8 @@
 // The size grip and dragging a note by its bare background, on the offscreen
-// platform. There the program runs its own move and size loop, which follows
-// the pointer until the button comes up; the press does not return before
-// that, so every gesture queues its moves and its release before pressing.
+// platform. There the desktop cannot move or size a window, so the program
+// follows the mouse's events itself until the button comes up; every
+// gesture queues its moves and its release before pressing, as a user's
+// stand behind the press.
 #include <QtTest>
 
 #include <QPointer>

@@ -99,6 +99,21 @@ start() {
   (cd "$dir" && exec wine ./tackbloom.exe "$@") >>"$work/program.log" 2>&1 &
   pid=$!
 }
+# The same, with the program's move log (where Wine reports its windows and
+# what the program makes of it) in moves.log. Wine keeps Linux's QT_
+# variables from Windows programs and hands on WINEQT_NAME as QT_NAME; Qt
+# logs to the debugger without a console, to standard error when forced.
+start_logging_moves() {
+  local dir=$1
+  shift
+  (cd "$dir" && WINEQT_LOGGING_RULES="tackbloom.moves.debug=true" WINEQT_FORCE_STDERR_LOGGING=1 \
+    exec wine ./tackbloom.exe "$@") >>"$work/moves.log" 2>&1 &
+  pid=$!
+}
+show_moves() {
+  echo "        the move log:"
+  grep 'tackbloom.moves' "$work/moves.log" | sed 's/^/        /'
+}
 running() { kill -0 "$pid" 2>/dev/null; }
 # Waits for the program to end; sets status.
 ended() {
@@ -195,7 +210,7 @@ record '6000,12000,1500,3000,"untouched",12,255,#FALSE#,3000' >"$app/Notes/untou
 record '1500,10500,1800,3000,"sized",10,-2147483640,#FALSE#,3000' >"$app/Notes/sized.txt"
 record '9000,1500,1500,3000,"changed outside",10,-2147483640,#FALSE#,3000' >"$app/Notes/outside.txt"
 cp -a "$app/Notes" "$work/notes-before"
-start "$app"
+start_logging_moves "$app"
 park_pointer
 check "four notes at their places" within 30 windows_are "$(printf '%s\n' \
   "100 600 200 100" "200 200 300 200" "700 100 200 120" "800 400 200 100" | sort -n)"
@@ -233,8 +248,10 @@ check "the end of the session ends the program" ended 20
 check "... with status 0" test "${status:-1}" = 0
 check "an untouched note written back byte for byte" same_bytes "$app/Notes/untouched.txt" "$work/notes-before/untouched.txt"
 check "the outside change kept" same_bytes "$app/Notes/outside.txt" "$work/outside.new"
-check "the drag saved exactly" holds_line "$app/Notes/alone.txt" $'3750,4500,3000,4500,"alone",10,-2147483640,#FALSE#,4500\r'
-check "the grip saved exactly" holds_line "$app/Notes/sized.txt" $'1500,10500,2370,3720,"sized",10,-2147483640,#FALSE#,3720\r'
+check "the drag saved exactly" holds_line "$app/Notes/alone.txt" $'3750,4500,3000,4500,"alone",10,-2147483640,#FALSE#,4500\r' ||
+  show_moves
+check "the grip saved exactly" holds_line "$app/Notes/sized.txt" $'1500,10500,2370,3720,"sized",10,-2147483640,#FALSE#,3720\r' ||
+  show_moves
 check "the added note saved" grep -lq "from a second start" "$app"/Notes/*.txt
 
 # -- The tray menu: Add Note, then Exit.

@@ -4,7 +4,8 @@
 # exports the tray menu (same items, same order) for the panel to show on a
 # right click; its "Add Note" adds a note, "Show/Hide Notes" hides and shows
 # them, and "Exit" ends the program with status 0 and takes the icon away.
-# Notes show on every workspace, also after being hidden and shown again.
+# Notes show on every workspace, also after being hidden and shown again. A
+# drag on a note's background moves it through xfwm4, and it is saved there.
 #   tray_menu.sh [PROGRAM]
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
@@ -57,6 +58,20 @@ for place in "700 500" "150 120"; do
         e2e_fail "the menu stayed open after Escape"
 done
 
+# -- A drag on the welcome note's bare background (the band at its top): the
+# window manager's own move carries it out, and the place it ends at is
+# saved.
+e2e_note "a drag on the note's background"
+read -r drag_id dx0 dy0 _ <<<"$(head -n 1 <<<"$tb_seen")"
+xdotool mousemove $((dx0 + 30)) $((dy0 + 8)) mousedown 1 sleep 0.3 \
+    mousemove $((dx0 + 130)) $((dy0 + 58)) sleep 0.6 mouseup 1
+sleep 0.5
+xdotool mousemove 1200 40
+dragged_to="$((dx0 + 100)) $((dy0 + 50))"
+dragged_note_place() { tb_client_windows "$tb_pid" | awk -v id="$drag_id" '$1 == id { print $2, $3 }'; }
+_desktop_poll 5 eval '[ "$(dragged_note_place)" = "$dragged_to" ]' ||
+    e2e_fail "the drag did not move the note to $dragged_to: $(tb_client_windows "$tb_pid")"
+
 # -- "Add Note": a second note window; its file is there once it is saved.
 e2e_note "Add Note through the exported menu"
 [ -n "$add_id" ] && choose "$add_id"
@@ -91,5 +106,8 @@ _desktop_poll 10 eval '! xfce_property org.kde.StatusNotifierWatcher /StatusNoti
 saved=()
 for f in "$notes"/*.txt; do [ -e "$f" ] && saved+=("${f##*/}"); done
 e2e_check_eq "notes saved at Exit (the welcome note and the added one)" 2 "${#saved[@]}"
+read -r dx dy <<<"$dragged_to"
+grep -q "^$((dy * 15)),$((dx * 15))," "$notes/Hello.txt" ||
+    e2e_fail "the dragged note not saved at $dragged_to: $(head -c 40 "$notes/Hello.txt")"
 
 e2e_finish
