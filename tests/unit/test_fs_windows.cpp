@@ -14,6 +14,7 @@
 #include "store/files.h"
 #include "store/fs.h"
 #include "store/fs_windows.h"
+#include "store/saving.h"
 
 using namespace tb::store;
 namespace win = tb::store::fs::windows;
