@@ -141,10 +141,9 @@ void frmMain::runCommand(Command command, const QString& text) {
         bool up = false;
         step([&] { up = mnuForm->mIsUp; });
         const int n = notes.Count();
-        for (int p = 1; p <= n; ++p) {
-            step([&] { notes.Item(p)->mIsUp = up; });
-            step([&] { notes.Item(p)->Toggle(); });
-        }
+        // Every note goes the way the reference note goes.
+        for (int p = 1; p <= n; ++p)
+            step([&] { notes.Item(p)->RollTo(!up); });
         break;
     }
     case Command::ShowHideNotes: {

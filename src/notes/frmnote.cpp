@@ -599,6 +599,11 @@ void frmNote::Toggle() {
     noteChanged();
 }
 
+void frmNote::RollTo(bool up) {
+    mIsUp = !up;
+    Toggle();
+}
+
 void frmNote::rollUpSteps() {
     applyUserSizeLimits();
     ResumeNext step;

@@ -40,6 +40,8 @@ class frmNote : public platform::Form {
     void GetSettings();
     void SaveSettings();
     void Toggle();
+    // Rolled up (or down) whatever it was, laid out afresh either way.
+    void RollTo(bool up);
     void GetRandomLabel();
 
     platform::TextBox* txtNote;
