@@ -96,10 +96,19 @@ make_prefix() {
 }
 
 run_tests() {
+  local status=0
   make_prefix
+  # The Wine server and the prefix's own processes (services, the desktop)
+  # for the whole run, started here with no test's output: started by the
+  # first test, they would hold that test's output open, and CTest would
+  # wait on it until the last test ended and time it out.
+  wineserver -p </dev/null >/dev/null 2>&1
+  wine wineboot </dev/null >/dev/null 2>&1
   # Widget tests on Qt's offscreen platform, as on Linux (the wrapper hands
   # Qt's variables through Wine).
-  (cd "$build" && ctest -L 'unit|widget' --output-on-failure -j "${TACKBLOOM_JOBS:-2}")
+  (cd "$build" && ctest -L 'unit|widget' --output-on-failure -j "${TACKBLOOM_JOBS:-2}") || status=$?
+  wineserver -k
+  return "$status"
 }
 
 package() {
