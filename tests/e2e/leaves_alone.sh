@@ -10,6 +10,7 @@
 #   leaves_alone.sh [PROGRAM]
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/interact.sh"
 e2e_setup "$@"
 
 e2e_app_with_notes
@@ -41,7 +42,9 @@ e2e_note "case 2: a file too big for a note"
 truncate -s 40M "$notes/image.txt"
 before="$(stat -c '%s %Y %i' "$notes/image.txt")"
 tb_start "$app"
-tb_windows_when_steady 1 || e2e_fail "expected one window, for a.txt, and none for image.txt"
+# Note windows only: the message about image.txt shows as a window of its own
+# at the tray icon.
+tb_notes_when_steady 1 || e2e_fail "expected one note window, for a.txt, and none for image.txt: $tb_notes"
 grep -q "too big for a note, left alone: image.txt" "$tb_log" ||
     e2e_fail "the program did not say it left image.txt alone: $(tail -n 5 "$tb_log")"
 # Not read: the program's memory stays far below the file's size.
