@@ -33,9 +33,10 @@ constexpr std::int64_t kLongNoteBytes = 64 * 1024;
 // How long the notes opened so far may take to show before a long one starts.
 constexpr int kLongestWaitToShowMs = 1000;
 
-bool isLongNoteFile(const QString& path) {
+// The file's size by one look at it; 0 when it is not there.
+std::int64_t sizeOf(const QString& path) {
     const std::optional<store::FileStamp> stamp = store::stampOf(path);
-    return stamp && stamp->size > kLongNoteBytes;
+    return stamp ? stamp->size : 0;
 }
 } // namespace
 
@@ -96,8 +97,9 @@ void frmMain::OnLoad() {
     std::vector<QWidget*> opened;
     step([&] { name = listing.First(notePath + QStringLiteral("/*.txt")); });
     for (; !name.isEmpty(); name = listing.Next()) {
-        if (tooBig(name)) continue;
-        if (isLongNoteFile(notePath + u'/' + name))
+        const std::int64_t size = sizeOf(notePath + u'/' + name);
+        if (tooBig(name, size)) continue;
+        if (size > kLongNoteBytes)
             longNotes << name;
         else
             opened.push_back(openNoteFile(name));
@@ -183,7 +185,7 @@ void frmMain::applyFolderChanges(const store::FolderWatcher::Changes& changes) {
         }
     }
     auto takeIn = [&](const QString& name) {
-        if (tooBig(name)) return;
+        if (tooBig(name, sizeOf(notePath + u'/' + name))) return;
         if (notes.Contains(name)) {
             frmNote* note = nullptr;
             step([&] { note = notes.Item(name); });
@@ -201,8 +203,8 @@ void frmMain::applyFolderChanges(const store::FolderWatcher::Changes& changes) {
         takeIn(name);
 }
 
-bool frmMain::tooBig(const QString& name) {
-    if (!store::tooBigForNote(notePath + u'/' + name)) {
+bool frmMain::tooBig(const QString& name, std::int64_t size) {
+    if (size <= store::kMostNoteBytes) {
         bigSaid_.removeAll(name);
         return false;
     }

@@ -103,9 +103,9 @@ class frmMain : public platform::Form, public SysTrayEvents, public NoteHost {
 
   private:
     void buildNoteMenu();
-    // A file in the folder too big to open as a note: left alone, and the
-    // user told once.
-    bool tooBig(const QString& name);
+    // Whether a file of this size is too big to open as a note: then it is
+    // left alone, and the user told once.
+    bool tooBig(const QString& name, std::int64_t size);
     QStringList bigSaid_;
     frmNote* openNoteFile(const QString& name);
     void closeNote(frmNote* note);

@@ -69,11 +69,6 @@ std::optional<std::string> readWholeFile(const QString& path) {
     return fs::readAll(path);
 }
 
-bool tooBigForNote(const QString& path) {
-    const std::optional<FileStamp> stamp = fs::stampOf(path);
-    return stamp && stamp->size > kMostNoteBytes;
-}
-
 bool fileExists(const QString& path) {
     return fs::exists(path);
 }

@@ -40,9 +40,6 @@ std::optional<std::string> readWholeFile(const QString& path);
 // meets it, and reading it whole would stall the program or exhaust memory.
 constexpr std::int64_t kMostNoteBytes = std::int64_t(32) << 20;
 
-// Whether the file at the path holds more than a note may.
-bool tooBigForNote(const QString& path);
-
 // Whether something is at the path (a link counts when it leads somewhere).
 bool fileExists(const QString& path);
 
