@@ -11,6 +11,8 @@
 #include <variant>
 #include <vector>
 
+#include "store/notefields.h"
+
 namespace tb {
 
 // Builds one record item by item, the way the notes are saved:
@@ -53,19 +55,6 @@ class RecordReader {
     bool next(std::string& item, bool& quoted);
     std::string_view in_;
     std::size_t pos_ = 0;
-};
-
-// The nine items of a note file, in file order.
-struct NoteFields {
-    std::int32_t noteTop = 0;
-    std::int32_t noteLeft = 0;
-    std::int32_t clientHeight = 0;
-    std::int32_t clientWidth = 0;
-    std::string text;
-    std::int32_t fontSize = 0;
-    std::int32_t foreColor = 0;
-    bool isUp = false;
-    std::int32_t stripWidth = 0;
 };
 
 // Reads the items in order into fields. Stops at the first missing item,
