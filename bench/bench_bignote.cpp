@@ -169,10 +169,7 @@ int main(int argc, char** argv) {
     QElapsedTimer all, step;
     all.start();
     step.start();
-    tb::frmNote* note = main.createNote();
-    main.notes.Add(note, id);
-    note->Id = id;
-    note->Load();
+    tb::frmNote* note = main.openNoteFile(id, false);
     const double loadMs = ms(step);
     step.restart();
     note->Show();

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTimer>
 #include <cstdio>
 
 #include "app/ending.h"
@@ -15,8 +14,6 @@
 #include "platform/system.h"
 #include "store/files.h"
 #include "store/noterecord.h"
-#include "store/rescue.h"
-#include "store/retry.h"
 
 namespace tb {
 
@@ -32,13 +29,38 @@ frmMain* g_main = nullptr;
 constexpr std::int64_t kLongNoteBytes = 64 * 1024;
 // How long the notes opened so far may take to show before a long one starts.
 constexpr int kLongestWaitToShowMs = 1000;
-
-// The file's size by one look at it; 0 when it is not there.
-std::int64_t sizeOf(const QString& path) {
-    const std::optional<store::FileStamp> stamp = store::stampOf(path);
-    return stamp ? stamp->size : 0;
-}
 } // namespace
+
+frmNote* NoteRegistry::Item(int position) const {
+    if (position < 1 || position > Count()) throw platform::RuntimeError(9); // out of range
+    return entries_[position - 1].note.get();
+}
+
+frmNote* NoteRegistry::add(Key key, std::unique_ptr<frmNote> note) {
+    entries_.push_back({key, std::move(note)});
+    return entries_.back().note.get();
+}
+
+frmNote* NoteRegistry::find(Key key) const {
+    for (const Entry& e : entries_)
+        if (e.key == key) return e.note.get();
+    return nullptr;
+}
+
+std::optional<NoteRegistry::Key> NoteRegistry::keyOf(const frmNote* note) const {
+    for (const Entry& e : entries_)
+        if (e.note.get() == note) return e.key;
+    return std::nullopt;
+}
+
+void NoteRegistry::remove(const frmNote* note) {
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        if (it->note.get() != note) continue;
+        closed_.push_back(std::move(it->note));
+        entries_.erase(it);
+        return;
+    }
+}
 
 void Main(const QString& notesFolder) {
     trayMode = true;
@@ -65,9 +87,23 @@ frmMain& frmMain::instance() {
     return *g_main;
 }
 
-frmNote* frmMain::createNote() {
-    created_.push_back(std::make_unique<frmNote>(*this));
-    return created_.back().get();
+store::NotesFolder& frmMain::folder() {
+    if (!folder_) {
+        folder_ = std::make_unique<store::NotesFolder>(notePath);
+        connectFolder();
+    }
+    return *folder_;
+}
+
+QString frmMain::idOf(const frmNote* note) const {
+    const std::optional<NoteRegistry::Key> key = notes.keyOf(note);
+    return key && folder_ ? folder_->name(*key) : QString();
+}
+
+frmNote* frmMain::noteNamed(const QString& name) const {
+    if (!folder_) return nullptr;
+    const std::optional<store::NotesFolder::Key> key = folder_->find(name);
+    return key ? notes.find(*key) : nullptr;
 }
 
 void frmMain::OnLoad() {
@@ -79,9 +115,7 @@ void frmMain::OnLoad() {
     if (notePath.isEmpty()) step([&] { notePath = notesFolderPath(); });
     // Only this copy works on these notes (the lock): what a killed save
     // left half done is ours to clear away.
-    step([&] { store::removeUnfinishedSaves(notePath); });
-
-    step([&] { restoreRescuedNotes(); });
+    step([&] { folder().prepare(); });
 
     store::DirListing listing;
     bool firstRun = true;
@@ -92,210 +126,141 @@ void frmMain::OnLoad() {
         step([&] { initnote(); });
     }
 
-    QString name;
     QStringList longNotes;
     std::vector<QWidget*> opened;
-    step([&] { name = listing.First(notePath + QStringLiteral("/*.txt")); });
-    for (; !name.isEmpty(); name = listing.Next()) {
-        const std::int64_t size = sizeOf(notePath + u'/' + name);
-        if (tooBig(name, size)) continue;
-        if (size > kLongNoteBytes)
-            longNotes << name;
+    for (const store::NotesFolder::Listed& note : folder().list()) {
+        if (note.size > kLongNoteBytes)
+            longNotes << note.name;
         else
-            opened.push_back(openNoteFile(name));
+            opened.push_back(openNoteFile(note.name));
     }
     // A long note takes a moment to lay out its text: the others are on the
     // screen before it starts, and each long one shows before the next.
     if (longNotes.isEmpty()) {
-        step([&] { platform::doEvents(); });
+        platform::doEvents();
     } else {
-        step([&] { platform::doEventsUntilShown(opened, kLongestWaitToShowMs); });
+        platform::doEventsUntilShown(opened, kLongestWaitToShowMs);
         for (const QString& longNote : longNotes) {
             opened.assign({openNoteFile(longNote)});
-            step([&] { platform::doEventsUntilShown(opened, kLongestWaitToShowMs); });
+            platform::doEventsUntilShown(opened, kLongestWaitToShowMs);
         }
     }
     // Screens come and go (a monitor unplugged, a resolution changed): every
     // note stays where the user can reach it.
-    step([&] {
-        platform::onScreensChanged(this, [this] {
-            for (auto& note : created_)
-                if (note->IsLoaded()) note->keepInReach();
-        });
+    platform::onScreensChanged(this, [this] {
+        for (int p = 1; p <= notes.Count(); ++p)
+            if (notes.Item(p)->IsLoaded()) notes.Item(p)->keepInReach();
     });
     // From now on what other programs and machines do to the folder shows;
     // the first scan catches what arrived while the notes were opening.
-    step([&] {
-        watcher_ = std::make_unique<store::FolderWatcher>(notePath);
-        connect(watcher_.get(), &store::FolderWatcher::folderChanged, this,
-                [this](const store::FolderWatcher::Changes& c) { applyFolderChanges(c); });
-        watcher_->start();
-    });
+    folder().watch();
 }
 
-frmNote* frmMain::openNoteFile(const QString& name) {
-    ResumeNext step;
-    frmNote* note = createNote();
-    step([&] { notes.Add(note, name); });
-    step([&] { note->Id = name; });
-    step([&] { note->Show(); });
+frmNote* frmMain::openNoteFile(const QString& name, bool show) {
+    std::optional<store::NoteContent> content;
+    const store::NotesFolder::Key key = folder().open(name, &content);
+    return showNote(key, std::move(content), show);
+}
+
+frmNote* frmMain::showNote(store::NotesFolder::Key key, std::optional<store::NoteContent> content,
+                           bool show) {
+    frmNote* note = notes.add(key, std::make_unique<frmNote>(*this));
+    folder().attach(key, [note] { return note->shown(); });
+    note->setContent(std::move(content));
+    if (show)
+        note->Show();
+    else
+        note->Load();
     return note;
 }
 
-void frmMain::forgetNote(frmNote* note) {
-    // By the note itself, not its Id: keys ignore letter case, and another
-    // note's file may differ from this one's only in case.
-    for (int p = 1; p <= notes.Count(); ++p)
-        if (notes.Item(p) == note) return notes.Remove(p);
-    throw platform::RuntimeError(platform::ErrInvalidCall);
-}
-
 void frmMain::closeNote(frmNote* note) {
-    ResumeNext step;
     // Its file is gone: nothing to save, and no command may act on it.
-    step([&] { forgetNote(note); });
     if (mnuForm == note) mnuForm = nullptr;
-    note->Id.clear();
-    step([&] { note->Unload(); });
+    note->Unload();
+    notes.remove(note);
 }
 
-void frmMain::applyFolderChanges(const store::FolderWatcher::Changes& changes) {
-    if (ending_) return;
-    ResumeNext step;
-    for (const QString& name : changes.removed) {
-        frmNote* note = nullptr;
-        step([&] {
-            if (notes.Contains(name)) note = notes.Item(name);
-        });
-        if (!note) continue;
-        const store::NoteFile::SaveResult kept = note->keepAfterFileRemoved();
-        switch (kept.kind) {
-        case store::NoteFile::SaveResult::Conflict:
-            step([&] { forgetNote(note); });
-            step([&] { notes.Add(note, note->Id); });
-            qCInfo(lcFolder).noquote() << "removed elsewhere, kept as" << note->Id << ':' << name;
-            break;
-        case store::NoteFile::SaveResult::Failed:
-            qCWarning(lcFolder).noquote()
-                << "removed elsewhere, could not be kept:" << name << ':' << kept.reason;
-            break;
-        default:
-            closeNote(note);
-            qCInfo(lcFolder).noquote() << "closed:" << name;
-        }
-    }
-    auto takeIn = [&](const QString& name) {
-        if (tooBig(name, sizeOf(notePath + u'/' + name))) return;
-        if (notes.Contains(name)) {
-            frmNote* note = nullptr;
-            step([&] { note = notes.Item(name); });
-            // Read once, here, for the note to take in.
-            if (note && note->fileChangedOnDisk(store::readWholeFile(notePath + u'/' + name)))
-                qCInfo(lcFolder).noquote() << "took in:" << name;
-        } else {
-            openNoteFile(name);
-            qCInfo(lcFolder).noquote() << "opened:" << name;
-        }
-    };
-    for (const QString& name : changes.changed)
-        takeIn(name);
-    for (const QString& name : changes.added)
-        takeIn(name);
+void frmMain::connectFolder() {
+    using Key = store::NotesFolder::Key;
+    store::NotesFolder* f = folder_.get();
+    connect(f, &store::NotesFolder::arrived, this,
+            [this](Key key, const store::NoteContent& content) {
+                if (!ending_) showNote(key, content);
+            });
+    connect(f, &store::NotesFolder::changed, this,
+            [this](Key key, const store::NoteContent& content) {
+                if (frmNote* note = notes.find(key)) note->showOutsideChange(content);
+            });
+    connect(f, &store::NotesFolder::removed, this, [this](Key key) {
+        if (frmNote* note = notes.find(key)) closeNote(note);
+    });
+    connect(f, &store::NotesFolder::saveStateChanged, this, [this](Key key) {
+        if (frmNote* note = notes.find(key)) note->showSaveState(folder_->saveFailure(key));
+        showUnsaved();
+    });
+    connect(f, &store::NotesFolder::tooBig, this, [this](const QString& name) {
+        platform::tellUser(
+            QStringLiteral("Tackbloom: a file too big for a note"),
+            QStringLiteral("%1 in %2 holds more than a note can (%3 MiB), so it is not shown as "
+                           "a note. It is left as it is.")
+                .arg(store::displayName(name), notePath)
+                .arg(store::kMostNoteBytes >> 20));
+    });
+    connect(f, &store::NotesFolder::restored, this, [this](const QStringList& names) {
+        platform::tellUser(
+            QStringLiteral("Tackbloom: unsaved notes restored"),
+            QStringLiteral("Notes that could not be saved last time are back in %1: %2")
+                .arg(notePath, names.join(QStringLiteral(", "))));
+    });
 }
 
-bool frmMain::tooBig(const QString& name, std::int64_t size) {
-    if (size <= store::kMostNoteBytes) {
-        bigSaid_.removeAll(name);
-        return false;
-    }
-    qCInfo(lcFolder).noquote() << "too big for a note, left alone:" << name;
-    if (bigSaid_.contains(name)) return true;
-    // Once per file, not at every change of it.
-    bigSaid_ << name;
-    platform::tellUser(
-        QStringLiteral("Tackbloom: a file too big for a note"),
-        QStringLiteral("%1 in %2 holds more than a note can (%3 MiB), so it is not shown as a "
-                       "note. It is left as it is.")
-            .arg(store::displayName(name), notePath)
-            .arg(store::kMostNoteBytes >> 20));
-    return true;
+void frmMain::noteEdited(frmNote& note) {
+    if (const std::optional<NoteRegistry::Key> key = notes.keyOf(&note)) folder().edited(*key);
 }
 
-void frmMain::noteRenamed(frmNote& note, const QString& oldId) {
-    ResumeNext step;
-    step([&] { forgetNote(&note); });
-    step([&] { notes.Add(&note, note.Id); });
-    // The file it left, as someone else wrote it, opens beside it.
-    if (!ending_ && store::fileExists(notePath + u'/' + oldId) && !notes.Contains(oldId))
-        openNoteFile(oldId);
+void frmMain::noteSettled(frmNote& note) {
+    if (const std::optional<NoteRegistry::Key> key = notes.keyOf(&note)) folder().settle(*key);
+}
+
+void frmMain::noteSaveRequested(frmNote& note) {
+    if (const std::optional<NoteRegistry::Key> key = notes.keyOf(&note)) folder().saveNow(*key);
 }
 
 void frmMain::OnUnload() {
     ResumeNext step;
-    // Every note is written, then all are made durable together; the windows
-    // go with the process.
-    store::SaveBatch batch;
-    ProgramEnding ending;
     ending_ = true;
-    // Nothing from the folder is taken in while the notes close.
-    step([&] { watcher_.reset(); });
+    ProgramEnding ending;
+    // Nothing from the folder is taken in while the notes close, and every
+    // note is written, then all are made durable together; the windows go
+    // with the process.
+    folder().beginEnding();
     // The tray goes first, so no command can start while the notes close.
-    step([&] { IconEvent.reset(); });
+    IconEvent.reset();
     step([&] { platform::DestroyMenu(trayMenu); });
-    const int n = notes.Count();
-    for (int p = 1; p <= n; ++p)
-        step([&] { notes.Item(p)->Unload(); });
-    // A note that could not be registered (its name differs from another's
-    // only in letter case) is saved too, or the program would never end.
-    for (auto& note : created_)
-        step([&] { note->Unload(); });
-    // Only now is each save's outcome final: a note counts as saved once
-    // its bytes are in place.
-    const std::vector<store::SaveBatch::Result> results = batch.finish();
-    for (auto& note : created_)
-        note->saveBatchFinished(results);
-    step([&] { rescueUnsaved(); });
+    for (int p = 1; p <= notes.Count(); ++p)
+        notes.Item(p)->Unload();
+    const store::NotesFolder::Ending end = folder().finishEnding();
+    sayRescued(end);
 }
 
-void frmMain::rescueUnsaved() {
-    for (auto& note : created_) {
-        const auto& last = note->lastUnloadSave();
-        // A deleted note (no name left) is not brought back.
-        if (!last || last->bytes.empty() || note->Id.isEmpty()) continue;
-        if (last->kind == store::NoteFile::SaveResult::Conflict)
-            qCInfo(lcFolder).noquote() << "changed meanwhile, kept as" << last->name;
-        if (last->kind != store::NoteFile::SaveResult::Failed &&
-            last->kind != store::NoteFile::SaveResult::Pending)
-            continue;
-        if (!note->hasUnsavedChange()) {
-            // Only the record's form would have changed: nothing is lost.
-            qCWarning(lcFolder).noquote() << "could not update" << last->path;
-            continue;
-        }
-        const QString name = QFileInfo(last->path).fileName();
-        const QString kept =
-            store::rescueNote(notePath, name, last->bytes, platform::currentDateTime());
-        const QString reason = last->reason.isEmpty() ? note->saveFailure() : last->reason;
-        if (!kept.isEmpty()) {
+void frmMain::sayRescued(const store::NotesFolder::Ending& end) {
+    for (const QString& name : end.conflicts)
+        qCInfo(lcFolder).noquote() << "changed meanwhile, kept as" << name;
+    for (const store::NotesFolder::Rescued& r : end.rescued) {
+        if (!r.keptAt.isEmpty())
             std::fprintf(stderr, "tackbloom: %s could not be saved (%s); kept in %s\n",
-                         qPrintable(name), qPrintable(reason), qPrintable(kept));
-        } else {
-            std::fprintf(stderr, "tackbloom: %s could not be saved (%s) nor kept anywhere; its text is lost\n",
-                         qPrintable(name), qPrintable(reason));
-            exitStatus_ = 1;
-        }
+                         qPrintable(r.name), qPrintable(r.reason), qPrintable(r.keptAt));
+        else
+            std::fprintf(stderr,
+                         "tackbloom: %s could not be saved (%s) nor kept anywhere; its text is lost\n",
+                         qPrintable(r.name), qPrintable(r.reason));
     }
+    exitStatus_ = end.allKept ? 0 : 1;
 }
 
 int frmMain::unsavedNotes() const {
-    int n = 0;
-    for (const auto& note : created_)
-        if (note->IsLoaded() && !note->saveFailure().isEmpty()) ++n;
-    return n;
-}
-
-void frmMain::noteSaveStateChanged(frmNote&) {
-    showUnsaved();
+    return folder_ ? folder_->unsavedCount() : 0;
 }
 
 void frmMain::showUnsaved() {
@@ -313,40 +278,13 @@ void frmMain::showUnsaved() {
     // Once for a stretch of failures, not at every key.
     failureSaid_ = true;
     QString reason;
-    for (const auto& note : created_)
-        if (note->IsLoaded() && !note->saveFailure().isEmpty()) reason = note->saveFailure();
+    for (const store::NotesFolder::Key key : folder_->keys())
+        if (!folder_->saveFailure(key).isEmpty()) reason = folder_->saveFailure(key);
     platform::tellUser(QStringLiteral("Tackbloom: a note is not saved"),
                        QStringLiteral("%1 could not be written to %2 (%3). The note is marked and "
                                       "saving is tried again; nothing is lost while the program runs.")
                            .arg(n == 1 ? QStringLiteral("A note") : QStringLiteral("%1 notes").arg(n),
                                 notePath, reason));
-}
-
-void frmMain::restoreRescuedNotes() {
-    const store::Restored r = store::restoreRescued(notePath);
-    if (!r.names.isEmpty()) {
-        const QString text =
-            QStringLiteral("Notes that could not be saved last time are back in %1: %2")
-                .arg(notePath, r.names.join(QStringLiteral(", ")));
-        platform::tellUser(QStringLiteral("Tackbloom: unsaved notes restored"), text);
-        qCInfo(lcFolder).noquote() << "restored:" << r.names.join(QStringLiteral(", "));
-    }
-    if (r.waiting == 0) {
-        if (restoreRetry_) restoreRetry_->stop();
-        return;
-    }
-    // They wait until the folder can be written: looked at again now and
-    // then, a little less often each time.
-    if (!restoreRetry_) {
-        restoreRetry_ = new QTimer(this);
-        restoreRetry_->setSingleShot(true);
-        restoreRetry_->setInterval(store::nextRetryMs(0));
-        connect(restoreRetry_, &QTimer::timeout, this, [this] {
-            restoreRetry_->setInterval(store::nextRetryMs(restoreRetry_->interval()));
-            restoreRescuedNotes();
-        });
-    }
-    restoreRetry_->start();
 }
 
 void frmMain::noteLinkClicked(frmNote& note) {

@@ -1,19 +1,18 @@
-// The hidden main window: it owns the notes folder path, the note registry,
-// the reference note and the tray, and runs start-up and shutdown.
+// The hidden main window: it owns the notes folder, the note registry, the
+// reference note and the tray, wires the notes to their files, and runs
+// start-up and shutdown.
 #pragma once
 
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "notes/notehost.h"
-#include "platform/collection.h"
 #include "platform/forms.h"
 #include "platform/shell32.h"
 #include "platform/user32.h"
-#include "store/files.h"
-#include "store/saving.h"
-#include "store/watcher.h"
+#include "store/notesfolder.h"
 #include "tray/systray.h"
 
 class QMenu;
@@ -32,6 +31,30 @@ extern bool trayMode;
 // (decided once, by notesFolderPath(), for the lock and the notes alike).
 void Main(const QString& notesFolder);
 
+// The note windows, each with its note's key in the notes folder, in the
+// order they opened. It owns the windows.
+class NoteRegistry {
+  public:
+    using Key = store::NotesFolder::Key;
+    int Count() const { return int(entries_.size()); }
+    // 1-based, in opening order.
+    frmNote* Item(int position) const;
+    frmNote* add(Key key, std::unique_ptr<frmNote> note);
+    frmNote* find(Key key) const;
+    std::optional<Key> keyOf(const frmNote* note) const;
+    // The window leaves the registry. It lives on, unloaded, until the
+    // program ends: a menu or handler of its own may still be running.
+    void remove(const frmNote* note);
+
+  private:
+    struct Entry {
+        Key key;
+        std::unique_ptr<frmNote> note;
+    };
+    std::vector<Entry> entries_;
+    std::vector<std::unique_ptr<frmNote>> closed_;
+};
+
 class frmMain : public platform::Form, public SysTrayEvents, public NoteHost {
   public:
     frmMain();
@@ -40,7 +63,15 @@ class frmMain : public platform::Form, public SysTrayEvents, public NoteHost {
 
     frmNote* mnuForm = nullptr; // the note the menus act on
     QString notePath;           // the notes folder, no trailing separator
-    platform::KeyedCollection<frmNote*> notes;
+    NoteRegistry notes;
+
+    // The notes folder, made for notePath at its first use.
+    store::NotesFolder& folder();
+    // The note's file name in the folder; empty for a note that has none
+    // any more (deleted, or closed because its file went).
+    QString idOf(const frmNote* note) const;
+    // The open note whose file is `name`, if any.
+    frmNote* noteNamed(const QString& name) const;
 
     void initnote();
     void MakeTray();
@@ -67,16 +98,17 @@ class frmMain : public platform::Form, public SysTrayEvents, public NoteHost {
     platform::HMENU trayMenu = 0;
     platform::PictureRef icon; // the program's icon, shared with the tray
 
-    // A new note window, owned by this window for the life of the program.
-    frmNote* createNote();
+    // A window for the note file `name`, read now (a new note when there is
+    // no such file), registered and loaded; shown unless `show` is false.
+    frmNote* openNoteFile(const QString& name, bool show = true);
 
     // What the notes ask of the program.
-    QString notesFolder() const override { return notePath; }
+    void noteEdited(frmNote& note) override;
+    void noteSettled(frmNote& note) override;
+    void noteSaveRequested(frmNote& note) override;
     void noteMenuRequested(frmNote& note) override { PopupNoteMenu(&note); }
     void noteLinkClicked(frmNote& note) override;
-    void noteRenamed(frmNote& note, const QString& oldId) override;
     void newNoteRequested(frmNote& note) override;
-    void noteSaveStateChanged(frmNote& note) override;
 
     // How many notes hold something their files do not, because saving
     // failed.
@@ -91,10 +123,7 @@ class frmMain : public platform::Form, public SysTrayEvents, public NoteHost {
     void addNoteWithText(const QString& text);
     void addNoteCommands(frmNote& note, QMenu& menu) override;
 
-    // Shows what other programs did to the notes folder: new files open,
-    // changed files are taken into their notes, removed files close theirs.
-    void applyFolderChanges(const store::FolderWatcher::Changes& changes);
-    store::FolderWatcher* folderWatcher() const { return watcher_.get(); }
+    store::FolderWatcher* folderWatcher() const { return folder_ ? folder_->watcher() : nullptr; }
 
   protected:
     void OnLoad() override;
@@ -103,30 +132,21 @@ class frmMain : public platform::Form, public SysTrayEvents, public NoteHost {
 
   private:
     void buildNoteMenu();
-    // Whether a file of this size is too big to open as a note: then it is
-    // left alone, and the user told once.
-    bool tooBig(const QString& name, std::int64_t size);
-    QStringList bigSaid_;
-    frmNote* openNoteFile(const QString& name);
+    // What the folder reports, shown.
+    void connectFolder();
+    frmNote* showNote(store::NotesFolder::Key key, std::optional<store::NoteContent> content,
+                      bool show = true);
     void closeNote(frmNote* note);
-    // Takes the note's own entry out of the registry.
-    void forgetNote(frmNote* note);
-    std::unique_ptr<store::FolderWatcher> watcher_;
     // The tray's tip, counting unsaved notes; said once per stretch of failures.
     void showUnsaved();
     bool failureSaid_ = false;
-    // Notes kept at an earlier end because their folder could not take
-    // them go back into it, now or once it can be written.
-    void restoreRescuedNotes();
-    QTimer* restoreRetry_ = nullptr;
-    // What the end's saves could not put in the notes folder goes to the
-    // rescue folder.
-    void rescueUnsaved();
+    // Says what the end could not put in the notes folder and where it went.
+    void sayRescued(const store::NotesFolder::Ending& end);
+    std::unique_ptr<store::NotesFolder> folder_;
     int exitStatus_ = 0;
     bool ending_ = false;
     bool trayBuilt = false;
     bool mainShown = false;
-    std::vector<std::unique_ptr<frmNote>> created_;
 };
 
 namespace mShell {

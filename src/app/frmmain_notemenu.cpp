@@ -7,6 +7,7 @@
 #include "app/frmmain.h"
 #include "app/commands.h"
 #include "notes/frmnote.h"
+#include "platform/notify.h"
 #include "platform/onerror.h"
 #include "store/files.h"
 
@@ -80,27 +81,26 @@ void frmMain::PopupNoteMenu(frmNote* note) {
 }
 
 void frmMain::mNoteRollupdown_Click() {
-    ResumeNext step;
-    step([&] { mnuForm->Toggle(); });
+    if (mnuForm) mnuForm->Toggle();
 }
 
 void frmMain::mnuNoteDelete_Click() {
-    ResumeNext step;
-    // The file and the registry entry are found by Id, so they go before
-    // Id is emptied; an empty Id then keeps the unload from writing again.
-    step([&] {
-        if (!mnuForm) throw platform::RuntimeError(91);
-        // To the desktop's trash, from where the user can bring it back.
-        // A note already deleted has no name left: nothing of the folder goes.
-        const QString path = notePath + u'/' + mnuForm->Id;
-        if (mnuForm->Id.isEmpty() || !store::fileExists(path))
-            throw platform::RuntimeError(platform::ErrFileNotFound);
-        if (!store::moveToTrash(path)) throw platform::RuntimeError(platform::ErrPathAccess);
-    });
-    step([&] { forgetNote(mnuForm); });
-    step([&] { mnuForm->Id.clear(); });
-    step([&] { mnuForm->Unload(); });
-    step([&] { mnuForm = nullptr; });
+    frmNote* note = mnuForm;
+    if (!note) return;
+    // To the desktop's trash, from where the user can bring it back. A note
+    // whose file would not go stays, so it does not come back unasked at
+    // the next start.
+    const std::optional<NoteRegistry::Key> key = notes.keyOf(note);
+    QString why;
+    if (key && !folder().trash(*key, &why)) {
+        platform::tellUser(QStringLiteral("Tackbloom: a note was not deleted"),
+                           QStringLiteral("%1 in %2: %3. The note stays.")
+                               .arg(store::displayName(folder().name(*key)), notePath, why));
+        return;
+    }
+    mnuForm = nullptr;
+    note->Unload();
+    notes.remove(note);
 }
 
 void frmMain::mnuNoteFontSize_Click(int points) {

@@ -89,14 +89,10 @@ void frmMain::IconEvent_MouseDown(std::int16_t, std::int32_t) {
 }
 
 void frmMain::bringNotesForward() {
-    ResumeNext step;
-    const int n = notes.Count();
-    for (int p = 1; p <= n; ++p) {
-        frmNote* note = nullptr;
-        step([&] { note = notes.Item(p); });
-        if (!note || note->Id.isEmpty()) continue;
-        step([&] { note->Show(); });
-        step([&] { note->raise(); });
+    for (int p = 1; p <= notes.Count(); ++p) {
+        frmNote* note = notes.Item(p);
+        note->Show();
+        note->raise();
     }
 }
 
@@ -104,12 +100,9 @@ void frmMain::addNoteWithText(const QString& text) {
     const int before = notes.Count();
     runCommand(Command::AddNote);
     if (notes.Count() == before || text.isEmpty()) return;
-    ResumeNext step;
-    step([&] {
-        frmNote* note = notes.Item(notes.Count());
-        note->txtNote->SetText(text);
-        note->txtNote->moveCursor(QTextCursor::End);
-    });
+    frmNote* note = notes.Item(notes.Count());
+    note->txtNote->SetText(text);
+    note->txtNote->moveCursor(QTextCursor::End);
 }
 
 void frmMain::IconEvent_MouseDblClick(std::int16_t, std::int32_t) {
@@ -133,47 +126,33 @@ void frmMain::runCommand(Command command, const QString& text) {
     if (command == Command::AddNote && !text.isEmpty()) return addNoteWithText(text);
     const bool onAllNotes = command == Command::RollNotes || command == Command::ShowHideNotes;
     if (onAllNotes && notes.Count() == 0) return;
-    step([&] {
-        if (!mnuForm) mnuForm = notes.Item(1);
-    });
+    if (!mnuForm && notes.Count() > 0) mnuForm = notes.Item(1);
     switch (command) {
     case Command::RollNotes: {
-        bool up = false;
-        step([&] { up = mnuForm->mIsUp; });
-        const int n = notes.Count();
+        const bool up = mnuForm->mIsUp;
         // Every note goes the way the reference note goes.
-        for (int p = 1; p <= n; ++p)
-            step([&] { notes.Item(p)->RollTo(!up); });
+        for (int p = 1; p <= notes.Count(); ++p)
+            notes.Item(p)->RollTo(!up);
         break;
     }
     case Command::ShowHideNotes: {
-        bool visible = false;
-        step([&] { visible = mnuForm->Visible(); });
-        const int n = notes.Count();
-        for (int p = 1; p <= n; ++p) {
+        const bool visible = mnuForm->Visible();
+        for (int p = 1; p <= notes.Count(); ++p) {
             if (visible)
-                step([&] { notes.Item(p)->Hide(); });
+                notes.Item(p)->Hide();
             else
-                step([&] { notes.Item(p)->Show(); });
+                notes.Item(p)->Show();
         }
         break;
     }
     case Command::AddNote: {
-        QString id;
-        step([&] {
-            id = store::freeNoteId(nowAsDayCount(), [this](const QString& candidate) {
-                return notes.Contains(candidate) || store::fileExists(notePath + u'/' + candidate);
-            });
-        });
-        frmNote* note = openNoteFile(id);
+        frmNote* note = openNoteFile(folder().freeName(nowAsDayCount()));
         // What the user types next goes into the new note, in front, its
         // "..." selected so the first key replaces it.
-        step([&] {
-            note->raise();
-            note->activateWindow();
-            note->txtNote->setFocus(Qt::OtherFocusReason);
-            note->txtNote->selectAll();
-        });
+        note->raise();
+        note->activateWindow();
+        note->txtNote->setFocus(Qt::OtherFocusReason);
+        note->txtNote->selectAll();
         break;
     }
     case Command::Exit:

@@ -2,14 +2,11 @@
 
 #include <QCloseEvent>
 #include <QCursor>
-#include <QDateTime>
-#include <QFileInfo>
 #include <QFont>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTextBlock>
-#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 
@@ -22,10 +19,6 @@
 #include "platform/onerror.h"
 #include "platform/system.h"
 #include "platform/user32.h"
-#include "store/files.h"
-#include "store/noterecord.h"
-#include "store/notetext.h"
-#include "store/retry.h"
 
 namespace tb {
 
@@ -105,14 +98,6 @@ frmNote::frmNote(NoteHost& host) : platform::Form(Qt::Tool | Qt::FramelessWindow
     // Notes stay on the desktop whichever program is active.
     platform::desktop::keepShownWhenInactive(this);
 
-    // A note that ends without an orderly shutdown keeps what was typed.
-    autosave_ = new QTimer(this);
-    autosave_->setSingleShot(true);
-    autosave_->setInterval(2000);
-    connect(autosave_, &QTimer::timeout, this, [this] { autosave(); });
-    retry_ = new QTimer(this);
-    retry_->setSingleShot(true);
-    connect(retry_, &QTimer::timeout, this, [this] { autosave(); });
     connect(txtNote, &QPlainTextEdit::textChanged, this, [this] {
         noteChanged();
         nameForAccessibility();
@@ -138,10 +123,6 @@ frmNote::frmNote(NoteHost& host) : platform::Form(Qt::Tool | Qt::FramelessWindow
     txtNote->installEventFilter(this);
 }
 
-QString frmNote::filePath() const {
-    return host_.notesFolder() + u'/' + Id;
-}
-
 double frmNote::stripHeight() const {
     return layout::stripHeight(txtNote->FontSize());
 }
@@ -157,147 +138,80 @@ void place(platform::Placed* c, const layout::Box& b) {
 } // namespace
 
 void frmNote::GetSettings() {
-    ResumeNext step;
     platform::clearError();
-    std::optional<store::NoteContent> content;
-    step([&] {
-        if (!file_ || file_->name() != Id) file_.emplace(host_.notesFolder(), Id);
-        // Items the record lacks keep the note's values.
-        content = file_->load(placeFields());
-        if (!content) throw platform::RuntimeError(platform::ErrBadFileNumber);
-    });
-    if (content) showContent(std::move(*content));
+    if (!given_) {
+        // A new note: nothing to read, it shows "..." where it cascades to.
+        platform::stepSkipped(platform::ErrBadFileNumber, std::source_location::current(),
+                              "the note has no file yet");
+        return;
+    }
+    showContent(*given_);
+    given_.reset();
 }
 
-void frmNote::showContent(store::NoteContent content) {
+void frmNote::showContent(const store::NoteContent& content) {
     ResumeNext step;
     const bool record = content.kind == store::FileKind::Record;
-    step([&] {
-        if (!record) throw platform::RuntimeError(platform::ErrPastEndOfFile);
-    });
-    NoteFields& f = content.fields;
-    if (record) {
+    const NoteFields& f = content.fields;
+    if (!record) {
+        // Another program's text: it has no place, size or colour of its own.
+        platform::stepSkipped(platform::ErrPastEndOfFile, std::source_location::current(),
+                              "the file is no note record");
+    } else {
         noteTop = f.noteTop;
         noteLeft = f.noteLeft;
         clientHeight = f.clientHeight;
         clientWidth = f.clientWidth;
         mIsUp = f.isUp;
         stripWidth = f.stripWidth;
-        step([&] {
-            if (content.items < 9) throw platform::RuntimeError(platform::ErrPastEndOfFile);
-        });
+        // The items it lacks keep what the note had.
+        if (content.items < 9)
+            platform::stepSkipped(platform::ErrPastEndOfFile, std::source_location::current(),
+                                  "the record ends early");
+        if (f.fontSize > 0) step([&] { txtNote->SetFontSize(f.fontSize); });
     }
-    step([&] {
-        if (record && f.fontSize > 0) txtNote->SetFontSize(f.fontSize);
-    });
     // A file that is no record has no colour: black, as the record's default.
     step([&] { txtNote->SetForeColor(record ? f.foreColor : 0); });
-    step([&] {
-        if (stripWidth == 0) stripWidth = clientWidth;
-    });
-    step([&] {
-        txtNote->SetText(store::decodeNoteText(f.text));
-        txtNote->setReadOnly(content.kind == store::FileKind::Binary);
-        loadedBytes_ = f.text;
-        loadedText_ = txtNote->Text();
-        haveLoadedText_ = true;
-    });
+    if (stripWidth == 0) stripWidth = clientWidth;
+    txtNote->SetText(content.text);
+    txtNote->setReadOnly(content.kind == store::FileKind::Binary);
 }
 
-NoteFields frmNote::placeFields() const {
-    NoteFields f;
+store::NoteShown frmNote::shown() const {
+    ResumeNext step;
+    store::NoteShown now;
+    NoteFields& f = now.fields;
     f.noteTop = noteTop;
     f.noteLeft = noteLeft;
     f.clientHeight = clientHeight;
     f.clientWidth = clientWidth;
     f.isUp = mIsUp;
+    // The strip as wide as the note is now: what an unload would write.
     f.stripWidth = stripWidth;
-    return f;
-}
-
-NoteFields frmNote::currentRecord(std::int32_t strip) const {
-    ResumeNext step;
-    NoteFields f = placeFields();
+    step([&] { f.stripWidth = roundToInt32(Width()); });
     // A left of 0 or less reads as "no place of its own": a note dragged to
     // the screen's left edge, or partly past it, is written 1 twip in, so
     // it reopens at the edge rather than at the cascade place.
     if (f.noteLeft <= 0) f.noteLeft = 1;
     step([&] { f.fontSize = roundToInt32(txtNote->FontSize()); });
-    step([&] { f.foreColor = txtNote->ForeColor(); });
-    f.stripWidth = strip;
-    step([&] {
-        const QString current = txtNote->Text();
-        f.text = haveLoadedText_ && current == loadedText_ ? loadedBytes_
-                                                           : store::encodeNoteText(current);
-    });
-    return f;
+    f.foreColor = txtNote->ForeColor();
+    now.text = txtNote->Text();
+    return now;
 }
 
 void frmNote::SaveSettings() {
-    if (Id.isEmpty()) return;
     ResumeNext step;
     step([&] { stripWidth = roundToInt32(Width()); });
-    step([&] { save(stripWidth); });
-}
-
-void frmNote::save(std::int32_t strip) {
-    if (!file_) return; // never read: nothing of the file's to keep
-    const store::NoteFile::SaveResult r = file_->save(currentRecord(strip));
-    if (!watching_) lastUnloadSave_ = r;
-    saved(r);
-    if (r.kind == store::NoteFile::SaveResult::Failed)
-        throw platform::RuntimeError(platform::ErrPathAccess);
-}
-
-void frmNote::saved(const store::NoteFile::SaveResult& r) {
-    using R = store::NoteFile::SaveResult;
-    if (r.kind == R::Conflict) {
-        // The file changed under the user's change: both are kept, the file
-        // as it is and what the user wrote as a copy beside it, which is the
-        // note's file now.
-        Id = r.name;
-        host_.noteRenamed(*this, r.previous);
-    }
-    const QString before = saveFailure_;
-    if (r.kind == R::Failed && (r.mattered || hasUnsavedChange())) {
-        saveFailure_ = r.reason;
-        // Tried again on its own while it stands: the disk may get space,
-        // the folder come back; each wait longer, so a lasting failure costs
-        // next to nothing.
-        retry_->setInterval(
-            store::nextRetryMs(retry_->isActive() || !before.isEmpty() ? retry_->interval() : 0));
-        if (watching_) retry_->start();
-    } else if (!hasUnsavedChange()) {
-        saveFailure_.clear();
-        retry_->stop();
-    }
-    if (saveFailure_ != before) {
-        showSaveState();
-        host_.noteSaveStateChanged(*this);
-    }
-}
-
-void frmNote::saveBatchFinished(const std::vector<store::SaveBatch::Result>& results) {
-    if (!file_ || !file_->pending()) return;
-    const QString path = file_->path();
-    for (const store::SaveBatch::Result& r : results) {
-        if (r.path != path) continue;
-        const store::NoteFile::SaveResult final = file_->finishPending(r.outcome);
-        if (!watching_) lastUnloadSave_ = final;
-        saved(final);
-        return;
-    }
-}
-
-bool frmNote::hasUnsavedChange() const {
-    return file_ && !file_->readOnly() && file_->differs(nowFields());
+    host_.noteSaveRequested(*this);
 }
 
 QColor frmNote::stripColor() const {
     return saveFailure_.isEmpty() ? kNoteBack : kWarningBack;
 }
 
-void frmNote::showSaveState() {
+void frmNote::showSaveState(const QString& failure) {
+    if (failure == saveFailure_) return;
+    saveFailure_ = failure;
     QPalette pal = palette();
     pal.setColor(QPalette::Window, stripColor());
     setPalette(pal);
@@ -329,18 +243,15 @@ void frmNote::nameForAccessibility() {
 }
 
 void frmNote::noteChanged() {
-    if (!watching_ || !IsLoaded() || Id.isEmpty() || applyingDisk_) return;
-    autosave_->start();
+    if (!watching_ || !IsLoaded() || showingFile_) return;
+    host_.noteEdited(*this);
 }
 
-bool frmNote::fileChangedOnDisk(const std::optional<std::string>& data) {
-    if (!IsLoaded() || Id.isEmpty() || !file_) return false;
-    std::optional<store::NoteContent> content = file_->takeIn(data, nowFields(), placeFields());
-    if (!content) return false;
-    ResumeNext step;
-    applyingDisk_ = true;
+void frmNote::showOutsideChange(const store::NoteContent& content) {
+    if (!IsLoaded()) return;
+    showingFile_ = true;
     const std::int32_t oldLeft = noteLeft, oldTop = noteTop;
-    showContent(std::move(*content));
+    showContent(content);
     if (noteLeft <= 0) {
         // No place in the file: it stays where it is.
         noteLeft = oldLeft;
@@ -348,64 +259,25 @@ bool frmNote::fileChangedOnDisk(const std::optional<std::string>& data) {
     } else if (noteLeft != oldLeft || noteTop != oldTop) {
         shownAt_.reset();
     }
-    step([&] {
-        if (mIsUp)
-            rollUpSteps();
-        else
-            unrollSteps();
-    });
+    if (mIsUp)
+        rollUpSteps();
+    else
+        unrollSteps();
     keepInReach();
-    file_->settle(nowFields());
-    applyingDisk_ = false;
-    autosave_->stop();
-    return true;
-}
-
-store::NoteFile::SaveResult frmNote::keepAfterFileRemoved() {
-    if (!file_) return {};
-    autosave_->stop();
-    store::NoteFile::SaveResult r = file_->keepAfterRemoved(nowFields());
-    if (r.kind == store::NoteFile::SaveResult::Conflict) Id = r.name;
-    // No callback: the caller re-registers the note under its new name.
-    const QString before = saveFailure_;
-    if (r.kind == store::NoteFile::SaveResult::Failed) {
-        saveFailure_ = r.reason;
-        retry_->setInterval(store::nextRetryMs(0));
-        retry_->start();
-    } else {
-        saveFailure_.clear();
-        retry_->stop();
-    }
-    if (saveFailure_ != before) {
-        showSaveState();
-        host_.noteSaveStateChanged(*this);
-    }
-    return r;
-}
-
-void frmNote::autosave() {
-    if (!IsLoaded() || Id.isEmpty()) return;
-    ResumeNext step;
-    // The same bytes an unload would write now, without the unload's
-    // side effect on the remembered strip width.
-    std::int32_t strip = stripWidth;
-    step([&] { strip = roundToInt32(Width()); });
-    step([&] { save(strip); });
+    showingFile_ = false;
 }
 
 void frmNote::OnLoad() {
     ResumeNext step;
     shownSinceLoad_ = false;
-    step([&] { GetSettings(); });
+    GetSettings();
     if (noteLeft <= 0) {
         // No place of its own: cascade from the note that loaded last.
-        step([&] {
-            noteLeft = lastNoteLeft + 100;
-            noteTop = lastNoteTop + 240;
-        });
+        noteLeft = lastNoteLeft + 100;
+        noteTop = lastNoteTop + 240;
         step([&] { Move(noteLeft, noteTop); });
         step([&] { clientWidth = roundToInt32(ScaleWidth()); });
-        step([&] { stripWidth = clientWidth; });
+        stripWidth = clientWidth;
     } else if (mIsUp) {
         rollUpSteps();
     } else {
@@ -414,11 +286,11 @@ void frmNote::OnLoad() {
     lastNoteLeft = noteLeft;
     lastNoteTop = noteTop;
     keepInReach();
-    step([&] { GetRandomLabel(); });
+    GetRandomLabel();
     // What the note shows now is its file's content: a place given at
     // opening, or the file's record put in its full form, is no change of
     // the user's.
-    if (file_) file_->settle(nowFields());
+    host_.noteSettled(*this);
 }
 
 void frmNote::keepInReach() {
@@ -475,7 +347,7 @@ void frmNote::applyPictures() {
 void frmNote::OnShown() {
     // Its first Resize has run by now: the size it shows is still what its
     // file holds (or the design size), no change of the user's.
-    if (!watching_ && !shownSinceLoad_ && file_) file_->settle(nowFields());
+    if (!watching_ && !shownSinceLoad_) host_.noteSettled(*this);
     shownSinceLoad_ = true;
     watching_ = true;
     // Drawn for the screen the note is on once it is there, and again
@@ -489,9 +361,6 @@ void frmNote::OnShown() {
 
 void frmNote::OnUnload() {
     watching_ = false;
-    autosave_->stop();
-    retry_->stop();
-    lastUnloadSave_.reset();
     SaveSettings();
 }
 

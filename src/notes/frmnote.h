@@ -1,6 +1,7 @@
 // One note on the desktop: a frameless yellow window with its text box, the
-// '?' image, the link label and the size grip. It reads its file when it
-// loads and writes it back when it unloads.
+// '?' image, the link label and the size grip. It shows the content it is
+// given and tells its host what the user changes; its file is the notes
+// folder's (store/notesfolder.h).
 #pragma once
 
 #include <QColor>
@@ -13,9 +14,7 @@
 
 #include "notes/layout.h"
 #include "platform/forms.h"
-#include "store/notefile.h"
-#include "store/noterecord.h"
-#include "store/saving.h"
+#include "store/notecontent.h"
 
 class QCloseEvent;
 class QTimer;
@@ -34,8 +33,13 @@ class frmNote : public platform::Form {
   public:
     explicit frmNote(NoteHost& host);
 
-    QString Id;         // file name in the notes folder; empty once deleted
     bool mIsUp = false; // rolled up into a strip
+
+    // What the note shows when it loads: its file's content, or nothing for
+    // a note whose file is not there (yet).
+    void setContent(std::optional<store::NoteContent> content) { given_ = std::move(content); }
+    // What the note holds now, as a save would write it.
+    store::NoteShown shown() const;
 
     void GetSettings();
     void SaveSettings();
@@ -64,35 +68,19 @@ class frmNote : public platform::Form {
     // pauses.
     void noteChanged();
 
-    // Another program changed the note's file, which now holds `data`:
-    // unless the note holds a change of the user's waiting to be saved, it
-    // shows the file as it is now (text, place, size, roll state, font size,
-    // colour) and writes nothing. True when it showed something new.
-    bool fileChangedOnDisk(const std::optional<std::string>& data);
-
-    // Another program removed the note's file. Unchanged when the note holds
-    // nothing the file did not and can close; Conflict when it kept what it
-    // holds as a copy beside the file that went (its Id is that copy's name
-    // now); Failed when it could keep it nowhere and stays open, unsaved.
-    store::NoteFile::SaveResult keepAfterFileRemoved();
+    // Another program changed the note's file: the note shows it as it is
+    // now (text, place, size, roll state, font size, colour). A file with
+    // no place keeps the note where it is.
+    void showOutsideChange(const store::NoteContent& content);
 
     // Shows the note where the user can reach it on the screens there are
     // now: at its own place when that is in reach, else inside the nearest
     // screen, its own place kept for when the screens change back.
     void keepInReach();
 
-    // The note holds something its file does not.
-    bool hasUnsavedChange() const;
-    // Why the last save failed while it still stands; empty once saved.
+    // Shows that the note's last save failed, and why; empty once saved.
+    void showSaveState(const QString& failure);
     QString saveFailure() const { return saveFailure_; }
-    // The save batch the note's last save was staged in has finished: the
-    // note is saved only if its bytes took the file's place.
-    void saveBatchFinished(const std::vector<store::SaveBatch::Result>& results);
-    // What the last save at unload tried to write and what became of it, for
-    // the program's end to find a place for it when the file could not take it.
-    const std::optional<store::NoteFile::SaveResult>& lastUnloadSave() const {
-        return lastUnloadSave_;
-    }
     // The colour of the note's bare background (its top strip): the usual
     // yellow, or a warning while a save fails.
     QColor stripColor() const;
@@ -111,18 +99,8 @@ class frmNote : public platform::Form {
     bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:
-    // The place, size and roll state as the note holds them now.
-    NoteFields placeFields() const;
-    NoteFields currentRecord(std::int32_t strip) const;
-    // Writes what the note holds now (strip: the strip width to write).
-    void save(std::int32_t strip);
-    void saved(const store::NoteFile::SaveResult& r);
-    void showSaveState();
-    void autosave();
-    // The fields the note holds now, as a save would write them.
-    NoteFields nowFields() const { return currentRecord(stripWidth); }
     // Shows what the file decided the note holds.
-    void showContent(store::NoteContent content);
+    void showContent(const store::NoteContent& content);
     void labelClicked();
     void applyUserSizeLimits();
     // The '?' and the pointers, drawn for this screen's device pixel ratio.
@@ -133,7 +111,6 @@ class frmNote : public platform::Form {
     void unrollSteps();
     void resizeUnrolled();
     void resizeRolledUp();
-    QString filePath() const;
     layout::NoteLayout layoutFor(double width, double height) const;
 
     NoteHost& host_;
@@ -144,22 +121,12 @@ class frmNote : public platform::Form {
     std::int32_t clientHeight = 0;
     std::int32_t stripWidth = 0;
 
-    // The text as the file held it; written back unchanged while the user
-    // has not changed the text, so bytes the display cannot show survive.
-    std::string loadedBytes_;
-    QString loadedText_;
-    bool haveLoadedText_ = false;
-
-    QTimer* autosave_ = nullptr;
-    // While a save fails: tried again now and then, each wait longer.
-    QTimer* retry_ = nullptr;
-    bool watching_ = false; // changes are saved once the note is on screen
+    std::optional<store::NoteContent> given_;
+    bool watching_ = false; // changes count once the note is on screen
     bool shownSinceLoad_ = false;
-    std::optional<store::NoteFile> file_;
-    bool applyingDisk_ = false; // showing the file as another program left it
+    bool showingFile_ = false; // what changes now is the file's, not the user's
     bool menuFromKeyboard_ = false;
     QString saveFailure_;
-    std::optional<store::NoteFile::SaveResult> lastUnloadSave_;
 
     // Where the note is shown while its own place is out of reach, in twips.
     std::optional<std::pair<std::int32_t, std::int32_t>> shownAt_;

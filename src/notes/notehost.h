@@ -15,23 +15,22 @@ class NoteHost {
   public:
     virtual ~NoteHost() = default;
 
-    // The folder the note's file is in, without a trailing separator.
-    virtual QString notesFolder() const = 0;
+    // The user changed what the note holds (text, place, size, roll, font):
+    // its file should follow once the user pauses.
+    virtual void noteEdited(frmNote& note) = 0;
+
+    // The note shows its file's content now (as loaded, laid out and shown):
+    // what it holds from here on is the measure of the user's changes.
+    virtual void noteSettled(frmNote& note) = 0;
+
+    // The note is unloading: what it holds is to be saved now.
+    virtual void noteSaveRequested(frmNote& note) = 0;
 
     // The note's '?' was clicked: the note menu, acting on that note.
     virtual void noteMenuRequested(frmNote& note) = 0;
 
     // The note's link label was clicked.
     virtual void noteLinkClicked(frmNote& note) = 0;
-
-    // The note now lives in the file named by its Id: what the user wrote
-    // went to a conflict copy, because its old file `oldId` had changed or
-    // gone meanwhile.
-    virtual void noteRenamed(frmNote& note, const QString& oldId) = 0;
-
-    // The note's save failed, or saved again after failing (see
-    // frmNote::saveFailure()).
-    virtual void noteSaveStateChanged(frmNote& note) = 0;
 
     // The note's new-note key (Ctrl+N): a note added as the tray adds one.
     virtual void newNoteRequested(frmNote& note) = 0;

@@ -4,6 +4,7 @@
 
 #include "platform/onerror.h"
 #include "store/fs.h"
+#include "store/savehooks.h"
 
 namespace tb::store {
 
@@ -66,6 +67,7 @@ QString DirListing::Next() {
 }
 
 std::optional<std::string> readWholeFile(const QString& path) {
+    if (savehooks::onRead) savehooks::onRead(path);
     return fs::readAll(path);
 }
 

@@ -26,47 +26,81 @@ NoteContent readContent(const std::string& data, const NoteFields& defaults) {
         c.kind = FileKind::Binary;
         c.fields.text = std::string(body);
         std::replace(c.fields.text.begin(), c.fields.text.end(), '\0', ' ');
+        c.text = decodeNoteText(c.fields.text);
         return c;
     }
     if (!body.empty() && !looksLikeNoteRecord(std::string(body))) {
         // Words another program saved here: they become the note's text.
         c.kind = FileKind::Foreign;
         c.fields.text = std::string(body);
+        c.text = decodeNoteText(c.fields.text);
         return c;
     }
     c.fields.text.clear();
     c.items = readNoteRecord(body, c.fields);
+    c.text = decodeNoteText(c.fields.text);
     return c;
 }
 
 NoteFile::NoteFile(QString folder, QString name) : folder_(std::move(folder)), name_(std::move(name)) {}
 
 std::optional<NoteContent> NoteFile::load(const NoteFields& defaults) {
+    // Looked at before the read: a change between the two shows as a
+    // change later, never the other way round.
+    seenStamp_ = stampOf(path());
     seen_ = readWholeFile(path());
     kind_ = FileKind::Record;
     if (!seen_) return std::nullopt;
     NoteContent c = readContent(*seen_, defaults);
-    kind_ = c.kind;
+    shows(c);
     return c;
+}
+
+void NoteFile::shows(const NoteContent& c) {
+    kind_ = c.kind;
+    shownBytes_ = c.fields.text;
+    shownText_ = c.text;
+    haveShown_ = true;
+    awaitingText_ = true;
+}
+
+void NoteFile::textShown(const QString& text) {
+    if (!awaitingText_) return;
+    shownText_ = text;
+    awaitingText_ = false;
+}
+
+NoteFields NoteFile::record(const NoteShown& shown) const {
+    NoteFields f = shown.fields;
+    f.text = haveShown_ && shown.text == shownText_ ? shownBytes_ : encodeNoteText(shown.text);
+    return f;
 }
 
 std::optional<NoteContent> NoteFile::takeIn(const std::optional<std::string>& data,
-                                            const NoteFields& now, const NoteFields& defaults) {
-    // Gone meanwhile (the removal is reported on its own), or the program's
-    // own save coming back.
-    if (!data || data == seen_) return std::nullopt;
+                                            const NoteFields& now, const NoteFields& defaults,
+                                            const std::optional<FileStamp>& stamp) {
+    // Gone meanwhile (the removal is reported on its own).
+    if (!data) return std::nullopt;
+    // What the program read or wrote last, only touched.
+    if (data == seen_) {
+        seenStamp_ = stamp;
+        return std::nullopt;
+    }
     // The user's change waits; it is kept beside this version at its save.
     if (differs(now)) return std::nullopt;
     seen_ = data;
+    seenStamp_ = stamp;
     NoteContent c = readContent(*data, defaults);
-    kind_ = c.kind;
+    shows(c);
     return c;
 }
 
-void NoteFile::becameSaved(const std::string& bytes, const NoteFields& now) {
+void NoteFile::becameSaved(const std::string& bytes, const NoteFields& now,
+                           const std::optional<FileStamp>& stamp) {
     seen_ = bytes;
     kind_ = FileKind::Record;
     settled_ = now;
+    seenStamp_ = stamp;
 }
 
 QString NoteFile::conflictName(const QDateTime& when) const {
@@ -114,7 +148,7 @@ NoteFile::SaveResult NoteFile::settled(const SaveOutcome& o, SaveResult r, const
     pending_.reset();
     switch (o.kind) {
     case SaveOutcome::Saved:
-        becameSaved(r.bytes, now);
+        becameSaved(r.bytes, now, o.stamp);
         r.kind = SaveResult::Saved;
         break;
     case SaveOutcome::Pending:
@@ -131,11 +165,9 @@ NoteFile::SaveResult NoteFile::settled(const SaveOutcome& o, SaveResult r, const
             r.reason = QStringLiteral("the file changed and no copy could be made");
             break;
         }
-        r.kind = SaveResult::Conflict;
-        r.previous = name_;
-        r.name = conflict;
-        name_ = conflict;
-        becameSaved(r.bytes, now);
+        becameCopy(r, conflict);
+        // The copy is new: a look at it right away is the program's own.
+        becameSaved(r.bytes, now, stampOf(path()));
         break;
     case SaveOutcome::Failed:
         r.kind = SaveResult::Failed;
@@ -143,6 +175,13 @@ NoteFile::SaveResult NoteFile::settled(const SaveOutcome& o, SaveResult r, const
         break;
     }
     return r;
+}
+
+void NoteFile::becameCopy(SaveResult& r, const QString& copy) {
+    r.kind = SaveResult::Conflict;
+    r.previous = name_;
+    r.name = copy;
+    name_ = copy;
 }
 
 NoteFile::SaveResult NoteFile::keepAfterRemoved(const NoteFields& now) {
@@ -158,14 +197,11 @@ NoteFile::SaveResult NoteFile::keepAfterRemoved(const NoteFields& now) {
         r.reason = o.reason;
         return r;
     }
-    r.kind = SaveResult::Conflict;
-    r.previous = name_;
-    r.name = conflict;
-    name_ = conflict;
+    becameCopy(r, conflict);
     if (o.kind == SaveOutcome::Pending)
         pending_ = Pending{r.bytes, now, {}, true};
     else
-        becameSaved(r.bytes, now);
+        becameSaved(r.bytes, now, o.stamp);
     return r;
 }
 

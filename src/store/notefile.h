@@ -1,9 +1,8 @@
 // One note's file, as the program knows it: its name in the notes folder,
 // what it held when the program last read or wrote it, and what kind of file
 // that was. It decides what of the file to take in, whether a save is needed,
-// and where a change that meets another goes; the note window shows the
-// fields it hands out and hands back the fields it shows. When to save (the
-// pause after typing, retries) is still the window's.
+// which bytes the note's text becomes, and where a change that meets another
+// goes. When to save is the notes folder's (notesfolder.h).
 #pragma once
 
 #include <QDateTime>
@@ -11,23 +10,11 @@
 #include <optional>
 #include <string>
 
+#include "store/notecontent.h"
 #include "store/noterecord.h"
 #include "store/saving.h"
 
 namespace tb::store {
-
-enum class FileKind {
-    Record,  // a note record
-    Foreign, // text another program wrote: kept as it is until the user changes the note
-    Binary   // not text: shown for what it is worth, never written
-};
-
-// What a note shows of its file.
-struct NoteContent {
-    NoteFields fields; // the text as the file's bytes
-    FileKind kind = FileKind::Record;
-    int items = 0; // record items read; 9 for a whole record
-};
 
 // The fields the user can change, compared: what makes a note "changed".
 // The strip width counts only while the note is rolled up, where it is seen;
@@ -49,6 +36,18 @@ class NoteFile {
     // What the file held when last read or written; nothing when there was none.
     const std::optional<std::string>& seen() const { return seen_; }
 
+    // The record for what a note shows: its text as the file held it while
+    // the user has not changed it (so bytes the display cannot show
+    // survive), else as the program writes text.
+    NoteFields record(const NoteShown& shown) const;
+
+    // Whether a look at the file that gives `stamp` finds it as the program
+    // last read it or its own last save left it: then there is nothing new
+    // to read.
+    bool looksAsSeen(const FileStamp& stamp) const { return seenStamp_ && *seenStamp_ == stamp; }
+    // How the file looked then, when known.
+    const std::optional<FileStamp>& seenStamp() const { return seenStamp_; }
+
     // Reads the file: what the note shows. Nothing when there is no file.
     std::optional<NoteContent> load(const NoteFields& defaults);
 
@@ -56,6 +55,10 @@ class NoteFile {
     // a change of the user's from here on (a place given at opening, the
     // window system's sizes, are thus never one).
     void settle(const NoteFields& shown) { settled_ = shown; }
+    // The note shows the text it was last given from the file as `text`
+    // (a text box may change line breaks): while it shows that, the file's
+    // own bytes are its text.
+    void textShown(const QString& text);
     // The note holds something the file does not: a change of the user's,
     // or one that could not be written yet.
     bool differs(const NoteFields& now) const { return !sameContent(now, settled_); }
@@ -64,8 +67,10 @@ class NoteFile {
     // once by whoever noticed. New content to show, or nothing: the file is
     // gone, it is the program's own save, or the user's change waits (it is
     // kept beside the file at its next save).
+    // `stamp`: how the file looked just before `data` was read.
     std::optional<NoteContent> takeIn(const std::optional<std::string>& data, const NoteFields& now,
-                                      const NoteFields& defaults);
+                                      const NoteFields& defaults,
+                                      const std::optional<FileStamp>& stamp = std::nullopt);
 
     struct SaveResult {
         enum Kind {
@@ -104,7 +109,11 @@ class NoteFile {
     QString conflictName(const QDateTime& when) const;
 
   private:
-    void becameSaved(const std::string& bytes, const NoteFields& now);
+    void becameSaved(const std::string& bytes, const NoteFields& now,
+                     const std::optional<FileStamp>& stamp);
+    void shows(const NoteContent& c);
+    // What the user wrote now lives in a copy beside the file, named `copy`.
+    void becameCopy(SaveResult& r, const QString& copy);
     SaveResult settled(const SaveOutcome& o, SaveResult r, const NoteFields& now,
                        const QString& conflict);
 
@@ -121,6 +130,12 @@ class NoteFile {
     std::optional<std::string> seen_;
     NoteFields settled_;
     FileKind kind_ = FileKind::Record;
+    std::optional<FileStamp> seenStamp_;
+    // The text as last shown from the file, and its bytes.
+    std::string shownBytes_;
+    QString shownText_;
+    bool haveShown_ = false;
+    bool awaitingText_ = false; // given to the note, not yet shown
 };
 
 } // namespace tb::store

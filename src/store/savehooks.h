@@ -22,4 +22,8 @@ extern bool refuseExchange;
 // whose sticky bit keeps another user's note from being replaced.
 extern QString failPutInPlace;
 
+// Called with the path of every note file the program reads whole, so a test
+// can tell that something was, or was not, read.
+extern std::function<void(const QString& path)> onRead;
+
 } // namespace tb::store::savehooks

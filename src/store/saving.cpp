@@ -15,6 +15,7 @@ namespace savehooks {
 std::function<void(const QString& target)> beforeReplace;
 bool refuseExchange = false;
 QString failPutInPlace;
+std::function<void(const QString& path)> onRead;
 } // namespace savehooks
 
 namespace {
@@ -151,7 +152,14 @@ struct PendingSave {
     bool checked = false;
     std::optional<std::string> expected;
     QString conflictPath;
+    std::optional<FileStamp> stamp; // the staged copy's, which the file takes on
 };
+
+// A save that put the staged copy in place carries the stamp the file took on.
+SaveOutcome stamped(SaveOutcome o, const PendingSave& p) {
+    if (o.kind == SaveOutcome::Saved) o.stamp = p.stamp;
+    return o;
+}
 
 int g_batchDepth = 0;
 std::vector<PendingSave> g_pending;
@@ -289,7 +297,7 @@ std::vector<SaveBatch::Result> finishBatch() {
     fs::flushStaged(staged);
     std::vector<QString> folders;
     for (const PendingSave& p : pending) {
-        const SaveOutcome outcome = putInPlace(p);
+        const SaveOutcome outcome = stamped(putInPlace(p), p);
         results.push_back({p.path, outcome});
         if (outcome.kind != SaveOutcome::Saved) continue;
         const QString folder = folderOf(p.target);
@@ -312,8 +320,11 @@ SaveOutcome save(const QString& path, bool checked, const std::optional<std::str
                   checked,     expected,
                   conflictPath};
     if (p.temporary.isEmpty()) return failure();
+    // Renaming keeps a file's identity, size and time: the file will look
+    // exactly as its staged copy does now.
+    p.stamp = fs::stampOf(p.temporary);
     if (!batched) {
-        const SaveOutcome outcome = putInPlace(p);
+        const SaveOutcome outcome = stamped(putInPlace(p), p);
         if (outcome.kind == SaveOutcome::Saved) fs::flushFolder(folderOf(p.target));
         return outcome;
     }
@@ -329,6 +340,7 @@ SaveOutcome save(const QString& path, bool checked, const std::optional<std::str
         earlier->temporary = p.temporary;
         earlier->bytes = bytes;
         earlier->conflictPath = conflictPath;
+        earlier->stamp = p.stamp;
         if (!checked) earlier->checked = false;
         return {SaveOutcome::Pending, path};
     }

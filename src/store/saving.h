@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "store/files.h"
+
 namespace tb::store {
 
 // Replaces the file with exactly these bytes, so that a failure at any point
@@ -29,6 +31,11 @@ struct SaveOutcome {
     } kind = Failed;
     QString savedAs; // the path the bytes went to: the file's, or the conflict path
     QString reason;  // Failed: why, in the system's words, read where it failed
+    // Saved: how the file looks now its bytes are in place (what a look at
+    // it gives until someone else writes it), so the program knows its own
+    // save when the folder reports it without reading it back. Nothing where
+    // the system does not keep the staged copy's identity.
+    std::optional<FileStamp> stamp;
 };
 
 // Replaces the file as writeFileAtomically does, but only while it still holds

@@ -41,6 +41,10 @@ class FolderWatcher : public QObject {
     // Rescans now rather than after the quiet period.
     void rescanNow();
 
+    // The program itself wrote the file `name`, which now looks like
+    // `stamp`: the next rescan does not report it.
+    void ownWrite(const QString& name, const FileStamp& stamp) { known_[name] = stamp; }
+
     // How long a burst of changes must have been quiet before the rescan.
     void setQuietPeriod(int ms) { quiet_.setInterval(ms); }
 

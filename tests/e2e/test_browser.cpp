@@ -77,9 +77,7 @@ class TestBrowser : public QObject {
     }
 
     void noteLinkOpensTheHomePage() {
-        tb::frmNote* note = main_->createNote();
-        note->Id = QStringLiteral("link.txt");
-        note->Show();
+        tb::frmNote* note = main_->openNoteFile(QStringLiteral("link.txt"));
         QTest::mouseClick(note->Label1, Qt::LeftButton);
         QCOMPARE(waitForFile(record_), QByteArray("http://www.larkspursoft.example/home.html?fn"));
     }

@@ -7,6 +7,8 @@
 #   handover -> store, platform
 #   store    -> platform
 #   platform -> (nothing of ours)
+# A note window shows a note and does no file work: from store, notes may
+# include only the note's value types.
 set -uo pipefail
 root="${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}"
 src="$root/src"
@@ -19,6 +21,8 @@ declare -A allowed=(
   [store]="store platform"
   [platform]="platform"
 )
+
+notes_from_store="store/notecontent.h store/notefields.h"
 
 status=0
 checked=0
@@ -44,6 +48,9 @@ while IFS= read -r -d '' file; do
     to="${target%%/*}"
     if [[ -z "${allowed[$to]+x}" ]]; then
       echo "$rel:$lineno: includes \"$target\", which is in no layer"
+      status=1
+    elif [[ "$layer" == notes && "$to" == store && " $notes_from_store " != *" $target "* ]]; then
+      echo "$rel:$lineno: notes includes \"$target\"; from store only the note's values ($notes_from_store)"
       status=1
     elif [[ " ${allowed[$layer]} " != *" $to "* ]]; then
       echo "$rel:$lineno: $layer includes \"$target\" from $to, a layer it may not reach"

@@ -144,13 +144,6 @@ inline void checkLayoutApplied(tb::frmNote* n) {
 // there, made afresh for each test. A test class derives from it beside
 // QObject, so its tests reach the folder as their own members.
 template <class Main = tb::frmMain> class NotesFolder {
-  public:
-    // Whether openNote() lists its notes in the main window's collection, as
-    // the program does with the notes it opens itself.
-    enum class Listing { Listed, Unlisted };
-
-    explicit NotesFolder(Listing listing = Listing::Listed) : listing_(listing) {}
-
   protected:
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<Main> main_;
@@ -187,29 +180,40 @@ template <class Main = tb::frmMain> class NotesFolder {
         return f.open(QIODevice::ReadOnly) ? f.readAll() : kNoFile;
     }
 
-    // A note window for id, shown, its file holding `bytes` beforehand (none
-    // for kNoFile); null when that file could not be written.
+    // A note window for id, opened as the program opens its notes, shown,
+    // its file holding `bytes` beforehand (none for kNoFile); null when that
+    // file could not be written.
     // A note without a file reads nothing: its reading step skips on 52.
     tb::frmNote* openNote(const QString& id, const QByteArray& bytes = kNoFile) {
         if (bytes == kNoFile) expectSkipped({52});
         if (bytes != kNoFile && !writeFile(id, bytes)) return nullptr;
-        tb::frmNote* note = main_->createNote();
-        if (listing_ == Listing::Listed) main_->notes.Add(note, id);
-        note->Id = id;
-        note->Show();
+        tb::frmNote* note = main_->openNoteFile(id);
         settle();
         return note;
     }
 
+    // The note leaves the program (its window unloaded first), so its file
+    // can open again as a new note.
+    void forgetNote(tb::frmNote* note) {
+        if (const auto key = main_->notes.keyOf(note)) main_->folder().forget(*key);
+        main_->notes.remove(note);
+    }
+
+    // The note holds something its file does not.
+    bool unsaved(const tb::frmNote* note) const {
+        const auto key = main_->notes.keyOf(note);
+        return key && main_->folder().hasUnsavedChange(*key);
+    }
+
+    // The note's file name.
+    QString idOf(const tb::frmNote* note) const { return main_->idOf(note); }
+
     // Unloads the note and returns what it left in its file.
     QByteArray unloadAndRead(tb::frmNote* note) {
-        const QString id = note->Id;
+        const QString id = idOf(note);
         note->Unload();
         return readFile(id);
     }
-
-  private:
-    Listing listing_;
 };
 
 } // namespace tbtest

@@ -30,11 +30,11 @@ class Host : public NoteHost {
     QString folder;
     int menus = 0;
     int links = 0;
-    QString notesFolder() const override { return folder; }
+    void noteEdited(frmNote&) override {}
+    void noteSettled(frmNote&) override {}
+    void noteSaveRequested(frmNote&) override {}
     void noteMenuRequested(frmNote&) override { ++menus; }
     void noteLinkClicked(frmNote&) override { ++links; }
-    void noteRenamed(frmNote&, const QString&) override {}
-    void noteSaveStateChanged(frmNote&) override {}
     void newNoteRequested(frmNote&) override {}
     void addNoteCommands(frmNote&, QMenu&) override {}
 };

@@ -36,7 +36,7 @@ class TestDesktopMoves : public QObject, public tbtest::NotesFolder<> {
     Q_OBJECT
 
   public:
-    TestDesktopMoves() : NotesFolder(Listing::Unlisted) {}
+    TestDesktopMoves() = default;
 
   private slots:
     void init() {

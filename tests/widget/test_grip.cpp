@@ -320,7 +320,7 @@ class TestGrip : public QObject, public tbtest::NotesFolder<> {
                                   QByteArray::number(r.noteLeft) + ','),
                  saved.constData());
         tb::lastNoteLeft = tb::lastNoteTop = 0;
-        main_->notes.Remove("d.txt");
+        forgetNote(note);
         frmNote* again = openNote("d.txt");
         QVERIFY(again);
         QCOMPARE(again->mIsUp, up);
@@ -367,7 +367,7 @@ class TestGrip : public QObject, public tbtest::NotesFolder<> {
         QVERIFY(note->remembered().noteLeft <= 0);
         QVERIFY(unloadAndRead(note).startsWith("3000,1,"));
         tb::lastNoteLeft = tb::lastNoteTop = 0;
-        main_->notes.Remove("e.txt");
+        forgetNote(note);
         frmNote* again = openNote("e.txt");
         QVERIFY(again);
         QCOMPARE(again->pos().x(), 0);

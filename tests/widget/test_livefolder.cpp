@@ -54,7 +54,7 @@ class TestLiveFolder : public QObject, public tbtest::NotesFolder<> {
     }
 
     frmNote* note(const QString& id) const {
-        return main_->notes.Contains(id) ? main_->notes.Item(id) : nullptr;
+        return main_->noteNamed(id);
     }
 
     // Waits out a save the program might make on its own.
@@ -138,7 +138,7 @@ class TestLiveFolder : public QObject, public tbtest::NotesFolder<> {
         QCOMPARE(n->Left(), double(place.x()));
         QCOMPARE(n->Top(), double(place.y()));
         QCOMPARE(n->mIsUp, rolledUp);
-        QVERIFY(!n->hasUnsavedChange());
+        QVERIFY(!unsaved(n));
         waitPastAutosave();
         QCOMPARE(readFile("n.txt"), after);
         // Nor at the end: the file is what the other program wrote.
@@ -249,7 +249,7 @@ class TestLiveFolder : public QObject, public tbtest::NotesFolder<> {
         frmNote* n = note("shopping.txt");
         QVERIFY(n);
         n->txtNote->SetText(QStringLiteral("milk, eggs"));
-        QVERIFY(n->hasUnsavedChange());
+        QVERIFY(unsaved(n));
         const QByteArray theirs = placedNote("milk, bread");
         if (removed)
             QVERIFY(QFile::remove(filePath("shopping.txt")));
@@ -261,9 +261,9 @@ class TestLiveFolder : public QObject, public tbtest::NotesFolder<> {
         QVERIFY2(copy.startsWith(QStringLiteral("shopping (conflict ")),
                  qPrintable(files.join(u',')));
         QVERIFY(readFile(copy).contains("\"milk, eggs\""));
-        QCOMPARE(n->Id, copy);
+        QCOMPARE(idOf(n), copy);
         QVERIFY(n->Visible());
-        QVERIFY(main_->notes.Item(copy) == n);
+        QVERIFY(main_->noteNamed(copy) == n);
         if (!removed) {
             QCOMPARE(readFile("shopping.txt"), theirs);
             QTRY_VERIFY(note("shopping.txt"));
@@ -298,7 +298,7 @@ class TestLiveFolder : public QObject, public tbtest::NotesFolder<> {
         QTRY_VERIFY_WITH_TIMEOUT(readFile("n.txt").contains("mine, typed"), 5000);
         QTest::qWait(300);
         QCOMPARE(n->txtNote->Text(), QStringLiteral("mine, typed"));
-        QVERIFY(!n->hasUnsavedChange());
+        QVERIFY(!unsaved(n));
         QCOMPARE(txtFiles(dir_->path()), QStringList{"n.txt"});
     }
 

@@ -91,7 +91,7 @@ class TestNote : public QObject, public tbtest::NotesFolder<> {
     Q_OBJECT
 
   public:
-    TestNote() : NotesFolder(Listing::Unlisted) {}
+    TestNote() = default;
 
   private slots:
     void init() {
@@ -155,7 +155,7 @@ class TestNote : public QObject, public tbtest::NotesFolder<> {
         QVERIFY(!note->mIsUp);
         checkUnrolledLayout(note);
         // Showing the note writes nothing; its file comes with the unload.
-        QVERIFY(!QFile::exists(filePath(note->Id)));
+        QVERIFY(!QFile::exists(filePath(idOf(note))));
         QCOMPARE(unloadAndRead(note),
                  QByteArray("240,100,2505,3060,\"...\",10,-2147483640,#FALSE#,3060\r\n"));
         QVERIFY(!note->isVisible());
@@ -195,9 +195,7 @@ class TestNote : public QObject, public tbtest::NotesFolder<> {
     void noRememberedPlace() {
         QFETCH(int, left);
         QVERIFY(writeFile("p.txt", record(3000, left, 2000, 3000, "kept", 12, 255, false, 3000)));
-        frmNote* note = main_->createNote();
-        note->Id = QStringLiteral("p.txt");
-        note->Load();
+        frmNote* note = main_->openNoteFile(QStringLiteral("p.txt"), false);
         // The width is taken from the design size while loading; the height
         // only when the first Resize runs.
         QCOMPARE(note->remembered().clientWidth, 3060);
@@ -484,7 +482,8 @@ class TestNote : public QObject, public tbtest::NotesFolder<> {
         QVERIFY(note);
         if (fileRemoved) QVERIFY(QFile::remove(filePath("gone.txt")));
         note->txtNote->SetText(QStringLiteral("edited"));
-        note->Id.clear();
+        // Deleted: the folder lets go of it before the window unloads.
+        main_->folder().forget(*main_->notes.keyOf(note));
         note->Unload();
         const QStringList left =
             QDir(main_->notePath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);

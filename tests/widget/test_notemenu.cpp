@@ -357,7 +357,7 @@ class TestNoteMenu : public QObject, public tbtest::NotesFolder<Main> {
         QCOMPARE(main_->mnuForm, note);
         QVERIFY(lookOf(note) == before);
         QVERIFY(lookOf(other) == otherBefore);
-        QCOMPARE(note->Id, QStringLiteral("n.txt"));
+        QCOMPARE(idOf(note), QStringLiteral("n.txt"));
         QCOMPARE(main_->notes.Count(), 2);
         QCOMPARE(readFile("n.txt"), record(6000, 1500, 2000, 3000, "n", 12, 255, false, 3000));
         QVERIFY(pages_.opened.isEmpty());
@@ -390,7 +390,7 @@ class TestNoteMenu : public QObject, public tbtest::NotesFolder<Main> {
         main_->noteMenuItem(command.last())->trigger();
         settle();
         QVERIFY(lookOf(a) == aBefore);
-        QCOMPARE(a->Id, QStringLiteral("a.txt"));
+        QCOMPARE(idOf(a), QStringLiteral("a.txt"));
         if (check == "up") QVERIFY(b->mIsUp);
         if (check == "18") QCOMPARE(b->txtNote->FontSize(), 18.0);
         if (check == "green") QCOMPARE(b->txtNote->ForeColor(), 0x00FF00);
@@ -475,7 +475,7 @@ class TestNoteMenu : public QObject, public tbtest::NotesFolder<Main> {
         QCOMPARE(note->remembered().noteLeft, 1500);
         note->Unload();
         QCOMPARE(readFile("f.txt"), record(3000, 1500, 2000, 3000, text, points, 0, false, 3000));
-        main_->notes.Remove("f.txt");
+        forgetNote(note);
         frmNote* again = openNote("f.txt");
         QVERIFY(again);
         QCOMPARE(again->txtNote->FontSize(), double(points));
@@ -506,7 +506,7 @@ class TestNoteMenu : public QObject, public tbtest::NotesFolder<Main> {
         note->Unload();
         QCOMPARE(readFile("c.txt"),
                  record(3000, 1500, 2000, 3000, "c\r\nd", 10, value, false, 3000));
-        main_->notes.Remove("c.txt");
+        forgetNote(note);
         frmNote* again = openNote("c.txt");
         QVERIFY(again);
         QCOMPARE(again->txtNote->ForeColor(), value);
@@ -555,10 +555,10 @@ class TestNoteMenu : public QObject, public tbtest::NotesFolder<Main> {
         QVERIFY(!b->IsLoaded());
         QCOMPARE(filesLeft(), QStringList{"a.txt"});
         QCOMPARE(main_->notes.Count(), 2);
-        QVERIFY(!main_->notes.Contains("b.txt"));
+        QVERIFY(!main_->noteNamed("b.txt"));
         QCOMPARE(main_->notes.Item(1), a);
         QCOMPARE(main_->notes.Item(2), c);
-        QVERIFY(b->Id.isEmpty());
+        QVERIFY(idOf(b).isEmpty());
         QCOMPARE(main_->mnuForm, nullptr);
         QVERIFY(a->isVisible() && c->isVisible());
 
@@ -599,35 +599,9 @@ class TestNoteMenu : public QObject, public tbtest::NotesFolder<Main> {
         QCOMPARE(filesLeft(), QStringList());
     }
 
-    void deleteUnregisteredNote() {
-        // A note whose Id is no key of the registry: the rest of the delete
-        // still runs.
-        // Skipped: a note outside the collection has no entry to remove.
-        tbtest::expectSkipped({5});
-        frmNote* kept = openNote("k.txt", record(1500, 6000, 2000, 3000, "k", 10, 0, false, 3000));
-        QVERIFY(kept);
-        QVERIFY(writeFile("u.txt", record(1500, 1500, 2000, 3000, "u", 10, 0, false, 3000)));
-        frmNote* loose = main_->createNote();
-        loose->Id = QStringLiteral("u.txt");
-        loose->Show();
-        settle();
-        useMenu(loose, {"mnuNoteDelete"});
-        QVERIFY(!loose->isVisible());
-        QVERIFY(loose->Id.isEmpty());
-        QCOMPARE(main_->mnuForm, nullptr);
-        QCOMPARE(filesLeft(), QStringList{"k.txt"});
-        QCOMPARE(main_->notes.Count(), 1);
-        QCOMPARE(main_->notes.Item(1), kept);
-        main_->shutDown();
-        QCOMPARE(filesLeft(), QStringList{"k.txt"});
-    }
-
     void deleteNoteNamedLikeAnotherButForCase() {
-        // Two files whose names differ only in letter case: the registry's
-        // keys do not tell them apart, so the second never gets an entry.
-        // Skipped: its entry cannot be added, and deleting it finds none of
-        // its own to remove.
-        tbtest::expectSkipped({457, 5});
+        // Two files whose names differ only in letter case: each is a note
+        // of its own, and deleting one leaves the other.
         TrashHere home;
         QVERIFY(home.isValid());
         tb::trayMode = true;
@@ -637,13 +611,10 @@ class TestNoteMenu : public QObject, public tbtest::NotesFolder<Main> {
             QSKIP("this file system does not tell names apart by letter case");
         main_->Load();
         settle();
-        QCOMPARE(main_->notes.Count(), 1);
+        QCOMPARE(main_->notes.Count(), 2);
         frmNote* kept = main_->notes.Item(1);
-        frmNote* gone = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* n = dynamic_cast<frmNote*>(w); n && n != kept && n->IsLoaded()) gone = n;
-        QVERIFY(gone);
-        const QString keptId = kept->Id, goneId = gone->Id;
+        frmNote* gone = main_->notes.Item(2);
+        const QString keptId = idOf(kept), goneId = idOf(gone);
         QCOMPARE(QStringList({keptId, goneId}).join(u' ').toLower(), QStringLiteral("shop.txt shop.txt"));
 
         useMenu(gone, {"mnuNoteDelete"});
@@ -652,7 +623,8 @@ class TestNoteMenu : public QObject, public tbtest::NotesFolder<Main> {
         QCOMPARE(filesLeft(), QStringList{keptId});
         // The other note keeps its entry, so the group commands still reach it.
         QCOMPARE(main_->notes.Count(), 1);
-        QCOMPARE(main_->notes.Item(keptId), kept);
+        QCOMPARE(main_->notes.Item(1), kept);
+        QCOMPARE(main_->noteNamed(keptId), kept);
         main_->IconEvent_MenuClick(1); // Show/Hide Notes
         settle();
         QVERIFY(!kept->isVisible());

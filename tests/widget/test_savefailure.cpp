@@ -30,7 +30,7 @@ class TestSaveFailure : public QObject, public tbtest::NotesFolder<> {
     std::unique_ptr<QTemporaryDir> state_;
 
     frmNote* note(const QString& id) const {
-        return main_->notes.Contains(id) ? main_->notes.Item(id) : nullptr;
+        return main_->noteNamed(id);
     }
 
     static QColor background(frmNote* n) { return n->palette().color(QPalette::Window); }

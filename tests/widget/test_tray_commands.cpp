@@ -513,9 +513,9 @@ class TestTrayCommands : public QObject, public tbtest::NotesFolder<TrayMain> {
         command(ID_ADD);
         QCOMPARE(main_->notes.Count(), 2);
         frmNote* added = main_->notes.Item(2);
-        QCOMPARE(added->Id, QStringLiteral("45292.5.txt"));
+        QCOMPARE(idOf(added), QStringLiteral("45292.5.txt"));
         // One text as key and Id.
-        QVERIFY(main_->notes.Item(added->Id) == added);
+        QVERIFY(main_->noteNamed(idOf(added)) == added);
         QVERIFY(added->Visible());
         QVERIFY(added->IsLoaded());
         QCOMPARE(added->txtNote->Text(), QStringLiteral("..."));
@@ -556,8 +556,8 @@ class TestTrayCommands : public QObject, public tbtest::NotesFolder<TrayMain> {
         QStringList ids;
         for (int p = 1; p <= 4; ++p) {
             frmNote* n = main_->notes.Item(p);
-            QVERIFY(main_->notes.Item(n->Id) == n);
-            ids << n->Id;
+            QVERIFY(main_->noteNamed(idOf(n)) == n);
+            ids << idOf(n);
         }
         QCOMPARE(ids, added);
         // Each saves a file of its own, and the file that was there is untouched.
@@ -615,11 +615,11 @@ class TestTrayCommands : public QObject, public tbtest::NotesFolder<TrayMain> {
         QCOMPARE(tb::platform::Form::loadedCount(), 0);
         for (int i = 0; i < notes; ++i) {
             QVERIFY(!list[i]->IsLoaded());
-            const QByteArray bytes = readFile(list[i]->Id);
+            const QByteArray bytes = readFile(idOf(list[i]));
             QVERIFY2(bytes.contains(QStringLiteral(",\"text %1\",").arg(i).toLatin1()),
                      bytes.constData());
         }
-        if (notes >= 3) QVERIFY(readFile(list[1]->Id).contains("#TRUE#"));
+        if (notes >= 3) QVERIFY(readFile(idOf(list[1])).contains("#TRUE#"));
         // The window has its own procedure back: commands are no longer
         // tray commands.
         g_procLog.clear();
@@ -745,7 +745,7 @@ class TestTrayCommands : public QObject, public tbtest::NotesFolder<TrayMain> {
         QCOMPARE(countSent(NIM_DELETE), std::size_t(1));
         QVERIFY(!main_->IconEvent);
         QVERIFY(!main_->IsLoaded());
-        QVERIFY(readFile(note->Id).contains(",\"kept\","));
+        QVERIFY(readFile(idOf(note)).contains(",\"kept\","));
         settle();
         QVERIFY(g_procLog.contains("0 0 0")); // the WM_NULL after the menu
     }

@@ -52,10 +52,10 @@ class TestTrayLocale : public QObject {
         QCOMPARE(main.notes.Count(), 1);
         tb::frmNote* note = main.notes.Item(1);
         QVERIFY2(
-            QRegularExpression(QStringLiteral("^\\d+(,\\d+)?\\.txt$")).match(note->Id).hasMatch(),
-            qPrintable(note->Id));
+            QRegularExpression(QStringLiteral("^\\d+(,\\d+)?\\.txt$")).match(main.idOf(note)).hasMatch(),
+            qPrintable(main.idOf(note)));
         note->Unload();
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{note->Id});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{main.idOf(note)});
         tbtest::checkNoUnexpectedSkips();
     }
 };
