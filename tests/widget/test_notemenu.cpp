@@ -19,6 +19,7 @@
 
 #include "app/frmmain.h"
 #include "notes/frmnote.h"
+#include "platform/notify.h"
 #include "notes/shangle.h"
 #include "platform/system.h"
 
@@ -597,6 +598,33 @@ class TestNoteMenu : public QObject, public tbtest::NotesFolder<Main> {
         QCOMPARE(filesLeft(), QStringList());
         main_->shutDown();
         QCOMPARE(filesLeft(), QStringList());
+    }
+
+    void deleteNoteWhoseFileStays() {
+        // The file cannot go (a folder stands at the note's name and the
+        // trash cannot be made): the note stays, and the user hears why,
+        // rather than the note vanishing and its file coming back at the
+        // next start.
+        TrashHere home;
+        QVERIFY(home.isValid());
+        QVERIFY(QDir().mkpath(home.path() + "/data"));
+        QFile blocker(home.path() + "/data/Trash");
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        frmNote* note = openNote("a.txt", record(1500, 1500, 2000, 3000, "a", 10, 0, false, 3000));
+        QVERIFY(note);
+        QVERIFY(QFile::remove(filePath("a.txt")));
+        QVERIFY(QDir().mkpath(filePath("a.txt") + "/inside"));
+        QStringList told;
+        tb::platform::tellUserHook = [&](const QString&, const QString& text) { told << text; };
+        useMenu(note, {"mnuNoteDelete"});
+        tb::platform::tellUserHook = nullptr;
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told[0].contains("a.txt"), qPrintable(told[0]));
+        QVERIFY(note->IsLoaded() && note->isVisible());
+        QCOMPARE(main_->notes.Count(), 1);
+        QCOMPARE(idOf(note), QStringLiteral("a.txt"));
+        QVERIFY(QFileInfo(filePath("a.txt")).isDir());
     }
 
     void deleteNoteNamedLikeAnotherButForCase() {
