@@ -312,8 +312,13 @@ std::pair<qsizetype, qsizetype> FoldedText::findFolded(QStringView foldedQuery, 
     for (;;) {
         const qsizetype i = QStringView(folded_).indexOf(foldedQuery, from);
         if (i < 0) return {-1, -1};
-        const qsizetype j = i + foldedQuery.size();
-        if (isBoundary(i) && isBoundary(j)) return {i, j};
+        if (isBoundary(i)) {
+            // An end inside what one character folds to takes in the whole
+            // character: "s" is on the way to "ss" and finds "ß" too.
+            qsizetype j = i + foldedQuery.size();
+            while (!isBoundary(j)) ++j;
+            return {i, j};
+        }
         from = i + 1;
     }
 }

@@ -8,8 +8,11 @@
 // "café", "CAFÉ" and "cafe" + U+0301. "ß" and "ẞ" are "ss", as German
 // writes them when it cannot ("strasse" finds "Straße", "STRASSE" finds
 // "straße"). Marks of other scripts (Devanagari vowel signs, Japanese voiced
-// marks) are letters there and count. A match never starts or ends inside
-// what one character folds to: "s" alone does not find "ß".
+// marks) are part of the letter there and count: "が" does not find "か".
+// A match starts where a character starts, never inside what one character
+// folds to ("sa" does not find "ßa"), but may end inside one, taking in all
+// of it: each prefix of a word being typed finds what the word finds ("s"
+// finds "ß", "か" finds "が").
 #pragma once
 
 #include <QFlags>
@@ -76,13 +79,14 @@ class FoldedText {
     // Where in the original text the folded unit at `i` came from; `i` may be
     // folded().size(), which maps to the original's end.
     int originOf(qsizetype i) const;
-    // Whether a match may start or end at folded position `i`: not inside what
-    // one original character folded to.
+    // Whether folded position `i` is where an original character's fold
+    // starts (or the end): where a match may start.
     bool isBoundary(qsizetype i) const;
     // The first match of an already folded query from folded position `from`,
     // as a range of the original text: {start, length}, or {-1, 0}.
     std::pair<int, int> find(QStringView foldedQuery, qsizetype from = 0) const;
-    // The same, as folded positions {start, end} of the match, or {-1, -1}.
+    // The same, as folded positions {start, end} of the match (the end moved
+    // to the end of the character it fell in), or {-1, -1}.
     std::pair<qsizetype, qsizetype> findFolded(QStringView foldedQuery, qsizetype from = 0) const;
 
   private:

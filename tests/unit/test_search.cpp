@@ -80,9 +80,12 @@ class TestSearch : public QObject {
         QTest::newRow("sharp s as ss") << u"Straße"_qs << u"strasse"_qs << 0 << 6;
         QTest::newRow("ss as sharp s") << u"STRASSE"_qs << u"straße"_qs << 0 << 7;
         QTest::newRow("capital sharp s") << u"STRAẞE"_qs << u"strasse"_qs << 0 << 6;
-        QTest::newRow("no half of a sharp s") << u"ß"_qs << u"s"_qs << -1 << 0;
+        // Each prefix of what is typed finds what the whole finds.
+        QTest::newRow("on the way to ss") << u"aß"_qs << u"as"_qs << 0 << 2;
+        QTest::newRow("not from inside a sharp s") << u"ßa"_qs << u"sa"_qs << -1 << 0;
         QTest::newRow("ligature") << u"ﬁnd it"_qs << u"find"_qs << 0 << 3;
-        QTest::newRow("no half of a ligature") << u"ﬁnd"_qs << u"ind"_qs << -1 << 0;
+        QTest::newRow("not from inside a ligature") << u"ﬁnd"_qs << u"ind"_qs << -1 << 0;
+        QTest::newRow("on the way through a ligature") << u"ﬁnd"_qs << u"f"_qs << 0 << 1;
         QTest::newRow("full-width letters") << u"ＴＯＫＹＯ"_qs << u"tokyo"_qs << 0 << 5;
         QTest::newRow("Greek with breathing and final sigma")
             << u"ἈΘῆΝΑΣ"_qs << u"αθηνας"_qs << 0 << 6;
@@ -90,7 +93,9 @@ class TestSearch : public QObject {
         QTest::newRow("Hangul syllable") << u"한국어"_qs << u"국"_qs << 1 << 1;
         QTest::newRow("kana") << u"東京タワー"_qs << u"タワー"_qs << 2 << 3;
         // A mark that makes another letter in its script is not an accent.
-        QTest::newRow("Japanese voiced mark counts") << u"が"_qs << u"か"_qs << -1 << 0;
+        QTest::newRow("Japanese voiced mark counts") << u"か"_qs << u"が"_qs << -1 << 0;
+        QTest::newRow("on the way to a voiced kana") << u"がき"_qs << u"か"_qs << 0 << 1;
+        QTest::newRow("nor inside a voiced kana") << u"がき"_qs << u"\u3099き"_qs << -1 << 0;
         QTest::newRow("emoji before the match") << (kPin + u" café"_qs) << u"cafe"_qs << 3 << 4;
         QTest::newRow("emoji in the match") << (u"a"_qs + kPin + u"b"_qs) << (kPin + u"B"_qs) << 1 << 3;
         QTest::newRow("emoji after the match") << (u"café"_qs + kPin) << u"cafe"_qs << 0 << 4;
@@ -269,8 +274,7 @@ class TestSearch : public QObject {
     }
 
     // Typing a word key by key, with notes changing between keys, gives what
-    // a fresh search gives for each prefix: narrowing never loses a note, not
-    // even one that only a longer query matches ("ss" finds "ß", "s" not).
+    // a fresh search gives for each prefix: narrowing never loses a note.
     void narrowingAgreesWithFullSearch() {
         const QList<SearchEntry> notes = {
             note(1, u"Straße"_qs, 1),        note(2, u"ß"_qs, 2),
@@ -281,9 +285,10 @@ class TestSearch : public QObject {
         NoteSearch typed;
         for (const SearchEntry& e : notes) typed.update(e);
         const QString word = u"strasse"_qs;
-        // From "s" to "ss" the note holding only "ß" appears.
-        QCOMPARE(keysOf(typed.find(u"s"_qs)), (QList<int>{6, 5, 4, 3, 1}));
+        // The note holding only "ß" stays from "s" to "ss".
+        QCOMPARE(keysOf(typed.find(u"s"_qs)), (QList<int>{6, 5, 4, 3, 2, 1}));
         QCOMPARE(keysOf(typed.find(u"ss"_qs)), (QList<int>{6, 5, 4, 3, 2, 1}));
+        QCOMPARE(keysOf(typed.find(u"ssa"_qs)), QList<int>{});
         for (int n = 1; n <= word.size(); ++n) {
             const QString query = word.left(n);
             if (n == 4) typed.update(note(8, u"Strasbourg"_qs, 8)); // added while typing
