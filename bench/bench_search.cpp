@@ -15,16 +15,30 @@
 //                      and the matching notes listed with their snippets;
 //                      median and worst over all keys of all runs
 //   full_WORD_ms       the whole word searched afresh (no narrowing)
+// and the same through the Find Note window:
+//   window_feed_ms     every note given to the closed window
+//   window_open_ms     the window opened (empty field: every note listed)
+//                      until its list has painted
+//   window_key_WORD_median_ms, window_key_WORD_max_ms
+//                      one key typed in its field until the list has
+//                      repainted
+// Any Qt platform will do; QT_QPA_PLATFORM=offscreen needs no X server.
 // Words: "meeting" (in every big note, early), "cafe" (finds "café", in some
 // notes), "zanzibar" (nowhere: each key looks through everything).
 // Not a test: nothing here passes or fails.
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QPixmap>
 #include <QString>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include "notes/findwindow.h"
 #include "store/search.h"
 
 namespace {
@@ -77,9 +91,24 @@ std::vector<tb::store::SearchEntry> makeNotes(int count, int big) {
     return notes;
 }
 
+// Paints the list as it stands, whether or not the window system shows it.
+void paintList(tb::FindWindow& window) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    (void)window.findChild<QListView*>()->viewport()->grab();
+}
+
+void typeKey(QWidget* field, QChar c) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(field, &press);
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(field, &release);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    QApplication app(argc, argv);
     const int count = argc > 1 ? std::atoi(argv[1]) : 1000;
     const int big = argc > 2 ? std::atoi(argv[2]) : 4;
     const int runs = argc > 3 ? std::atoi(argv[3]) : 7;
@@ -128,6 +157,38 @@ int main(int argc, char** argv) {
         std::printf("key_%s_median_ms=%.3f\nkey_%s_max_ms=%.3f\nfull_%s_ms=%.3f\nfound_%s=%zu\n",
                     w.constData(), median(keys), w.constData(), *std::max_element(keys.begin(), keys.end()),
                     w.constData(), median(full), w.constData(), found);
+    }
+
+    std::vector<double> feed, open;
+    std::vector<std::vector<double>> typed(3);
+    const QString words[] = {QStringLiteral("meeting"), QStringLiteral("cafe"), QStringLiteral("zanzibar")};
+    for (int r = 0; r < runs; ++r) {
+        tb::FindWindow window;
+        QElapsedTimer t;
+        t.start();
+        for (const auto& e : notes) window.updateEntry(e);
+        feed.push_back(ms(t));
+        t.restart();
+        window.open();
+        paintList(window);
+        open.push_back(ms(t));
+        auto* field = window.findChild<QLineEdit*>();
+        for (int k = 0; k < 3; ++k) {
+            window.open();
+            paintList(window);
+            for (QChar c : words[k]) {
+                t.restart();
+                typeKey(field, c);
+                paintList(window);
+                typed[k].push_back(ms(t));
+            }
+        }
+    }
+    std::printf("window_feed_ms=%.2f\nwindow_open_ms=%.2f\n", median(feed), median(open));
+    for (int k = 0; k < 3; ++k) {
+        const QByteArray w = words[k].toUtf8();
+        std::printf("window_key_%s_median_ms=%.3f\nwindow_key_%s_max_ms=%.3f\n", w.constData(),
+                    median(typed[k]), w.constData(), *std::max_element(typed[k].begin(), typed[k].end()));
     }
     return 0;
 }
