@@ -2,8 +2,6 @@
 
 #include <QTextBoundaryFinder>
 #include <algorithm>
-#include <array>
-#include <memory>
 
 namespace tb::store {
 

@@ -20,6 +20,7 @@
 #include <QString>
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace tb::store {
