@@ -333,6 +333,12 @@ void FindWindow::choose(const QModelIndex& index) {
     emit chosen(h.key, h.binary ? -1 : h.matchStart, h.binary ? 0 : h.matchLength);
 }
 
+// Changes that came while it was closed, when shown other than by open().
+void FindWindow::showEvent(QShowEvent* event) {
+    if (refreshPending_) refresh(true);
+    QWidget::showEvent(event);
+}
+
 void FindWindow::keyPressEvent(QKeyEvent* event) {
     // Escape anywhere else in the window (the count, the window itself).
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {

@@ -53,6 +53,7 @@ class FindWindow : public QWidget {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     // Lists what the field finds. After a change of notes the keyboard stays

@@ -232,11 +232,15 @@ class TestFindWindow : public QObject {
         window_->updateEntry(note(1, u"Café de Flore\nMeet Anna at 9"_qs, 100, NoteState::RolledUp));
         QTRY_VERIFY(list_->model()->index(1, 0).data(Qt::AccessibleTextRole).toString().contains(u"rolled up"_qs));
 
-        // Changes while closed show when it opens.
+        // Changes while closed show when it opens, or is merely shown.
         window_->hide();
         window_->updateEntry(note(9, u"one more café"_qs, 700));
         openWith(u"cafe"_qs);
         QCOMPARE(window_->listedKeys(), (QList<int>{9, 8, 1}));
+        window_->hide();
+        window_->removeEntry(9);
+        window_->show();
+        QCOMPARE(window_->listedKeys(), (QList<int>{8, 1}));
     }
 
     // A screen reader finds the field, the list and each row by name, each
