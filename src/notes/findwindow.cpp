@@ -297,10 +297,14 @@ void FindWindow::open(const QString& text) {
         refresh(notesChanged);
     }
     field_->selectAll();
-    if (!placed_) {
-        // The first time, in the middle of the screen the pointer is on.
-        placed_ = true;
-        if (QScreen* screen = QGuiApplication::screenAt(QCursor::pos())) {
+    // The first time, and whenever its place is on no screen any more (a
+    // screen gone), in the middle of the screen the pointer is on; else where
+    // the user left it.
+    if (!placed_ || !QGuiApplication::screenAt(frameGeometry().center())) {
+        QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+        if (!screen) screen = QGuiApplication::primaryScreen();
+        if (screen) {
+            placed_ = true;
             QRect r = frameGeometry();
             r.moveCenter(screen->availableGeometry().center());
             move(r.topLeft());

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListView>
+#include <QScreen>
 
 #include "notes/findwindow.h"
 
@@ -139,6 +140,19 @@ class TestFindWindow : public QObject {
         // Open again with other text, while open.
         window_->open(u"flights"_qs);
         QCOMPARE(window_->listedKeys(), QList<int>{3});
+
+        // Where the user left it, it opens again; when that place is on no
+        // screen, back on one.
+        QScreen* screen = QGuiApplication::primaryScreen();
+        const QPoint left = screen->availableGeometry().topLeft() + QPoint(10, 10);
+        window_->move(left);
+        window_->hide();
+        window_->open();
+        QCOMPARE(window_->pos(), left);
+        window_->hide();
+        window_->move(screen->geometry().bottomRight() + QPoint(5000, 5000));
+        window_->open();
+        QVERIFY(screen->availableGeometry().contains(window_->frameGeometry().center()));
     }
 
     // Enter in the field chooses the best match, or the row the keyboard is
