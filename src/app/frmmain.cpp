@@ -109,21 +109,22 @@ frmNote* frmMain::noteNamed(const QString& name) const {
 void frmMain::OnLoad() {
     ResumeNext step;
     if (trayMode) {
-        step([&] { setWindowStateValue(platform::WindowState::Minimized); });
-        step([&] { MakeTray(); });
+        setWindowStateValue(platform::WindowState::Minimized);
+        MakeTray();
     }
-    if (notePath.isEmpty()) step([&] { notePath = notesFolderPath(); });
+    if (notePath.isEmpty()) notePath = notesFolderPath();
     // Only this copy works on these notes (the lock): what a killed save
     // left half done is ours to clear away.
-    step([&] { folder().prepare(); });
+    folder().prepare();
 
     store::DirListing listing;
-    bool firstRun = true;
-    step([&] { firstRun = listing.First(notePath, store::Directory).isEmpty(); });
-    if (firstRun) {
-        step([&] { mShell::CreateStartupShortcut(); });
+    if (listing.First(notePath, store::Directory).isEmpty()) {
+        // The first run: a welcome note in a new folder, and the program
+        // starts with the desktop from now on. A step that fails is said
+        // on the log and the next runs.
+        mShell::CreateStartupShortcut();
         step([&] { store::makeDirectory(notePath); });
-        step([&] { initnote(); });
+        initnote();
     }
 
     QStringList longNotes;
@@ -228,7 +229,6 @@ void frmMain::noteSaveRequested(frmNote& note) {
 }
 
 void frmMain::OnUnload() {
-    ResumeNext step;
     ending_ = true;
     ProgramEnding ending;
     // Nothing from the folder is taken in while the notes close, and every
@@ -237,7 +237,7 @@ void frmMain::OnUnload() {
     folder().beginEnding();
     // The tray goes first, so no command can start while the notes close.
     IconEvent.reset();
-    step([&] { platform::DestroyMenu(trayMenu); });
+    platform::DestroyMenu(trayMenu);
     for (int p = 1; p <= notes.Count(); ++p)
         notes.Item(p)->Unload();
     const store::NotesFolder::Ending end = folder().finishEnding();
@@ -288,12 +288,9 @@ void frmMain::showUnsaved() {
 }
 
 void frmMain::noteLinkClicked(frmNote& note) {
-    ResumeNext step;
-    step([&] {
-        if (!trayMode) return;
-        platform::ShellExecuteA(platform::hwndOf(&note), QStringLiteral("Open"),
-                                QString::fromUtf8(vendor::homePage), QString(), QString(), 1);
-    });
+    if (!trayMode) return;
+    platform::ShellExecuteA(platform::hwndOf(&note), QStringLiteral("Open"),
+                            QString::fromUtf8(vendor::homePage), QString(), QString(), 1);
 }
 
 QString notesFolderPath() {
@@ -318,20 +315,18 @@ QString notesFolderPath() {
 }
 
 void frmMain::initnote() {
-    ResumeNext step;
-    step([&] {
-        const std::string bytes = RecordWriter()
-                                      .single(static_cast<float>(platform::screenTopTwips() +
-                                                                 platform::screenHeightTwips() / 2))
-                                      .single(static_cast<float>(platform::screenLeftTwips() +
-                                                                 platform::screenWidthTwips() / 2))
-                                      .integer(2550)
-                                      .integer(3435)
-                                      .text(platform::toSystemBytes(welcomeText()))
-                                      .finish();
-        if (!store::writeFileAtomically(notePath + QStringLiteral("/Hello.txt"), bytes))
-            throw platform::RuntimeError(platform::ErrPathAccess);
-    });
+    const std::string bytes = RecordWriter()
+                                  .single(static_cast<float>(platform::screenTopTwips() +
+                                                             platform::screenHeightTwips() / 2))
+                                  .single(static_cast<float>(platform::screenLeftTwips() +
+                                                             platform::screenWidthTwips() / 2))
+                                  .integer(2550)
+                                  .integer(3435)
+                                  .text(platform::toSystemBytes(welcomeText()))
+                                  .finish();
+    if (!store::writeFileAtomically(notePath + QStringLiteral("/Hello.txt"), bytes))
+        platform::stepSkipped(platform::ErrPathAccess, std::source_location::current(),
+                              "the welcome note could not be written");
 }
 
 QString welcomeText() {
@@ -347,17 +342,11 @@ QString welcomeText() {
 }
 
 int mShell::CreateStartupShortcut() {
-    int result = 0;
-    ResumeNext step;
-    step([&] {
-        // Joined as is: the target always names the program file beside us.
-        const QString target = platform::programDirectory() + u'/' + platform::programFileName();
-        result = platform::createAutostartEntry(QStringLiteral("Shortcut to Tackbloom"), target,
-                                                QString())
-                     ? 1
-                     : 0;
-    });
-    return result;
+    // Joined as is: the target always names the program file beside us.
+    const QString target = platform::programDirectory() + u'/' + platform::programFileName();
+    return platform::createAutostartEntry(QStringLiteral("Shortcut to Tackbloom"), target, QString())
+               ? 1
+               : 0;
 }
 
 } // namespace tb

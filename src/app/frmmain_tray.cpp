@@ -16,45 +16,40 @@ namespace tb {
 using namespace platform;
 
 void frmMain::MakeTray() {
-    ResumeNext step;
-    step([&] { trayMenu = CreatePopupMenu(); });
+    trayMenu = CreatePopupMenu();
     UINT position = 0;
     for (const CommandInfo& c : commandTable()) {
         if (!c.trayCaption) continue;
         const UINT id = trayIdOf(c.command);
         if (c.separatorBefore) {
-            step([&] { AppendMenuA(trayMenu, MF_SEPARATOR, id, QString()); });
+            AppendMenuA(trayMenu, MF_SEPARATOR, id, QString());
             ++position;
         }
-        step([&] { AppendMenuA(trayMenu, MF_STRING, id, QString::fromUtf8(c.trayCaption)); });
+        AppendMenuA(trayMenu, MF_STRING, id, QString::fromUtf8(c.trayCaption));
         if (c.trayDefault)
-            step([&] { SetMenuDefaultItem(trayMenu, position, static_cast<UINT>(-1)); });
+            SetMenuDefaultItem(trayMenu, position, static_cast<UINT>(-1));
         ++position;
     }
     trayBuilt = true;
     mainShown = false;
-    step([&] {
-        if (!icon)
-            icon = std::make_shared<Picture>(Picture{Picture::Icon, iconHandle(programIcon())});
-        setWindowIcon(programIcon());
-    });
-    step([&] { IconEvent = std::make_unique<SysTray>(hwndOf(this), this); });
-    step([&] { IconEvent->SetTrayIcon(icon); });
-    step([&] { IconEvent->SetFormhWnd(static_cast<std::int32_t>(hwndOf(this))); });
+    if (!icon)
+        icon = std::make_shared<Picture>(Picture{Picture::Icon, iconHandle(programIcon())});
+    setWindowIcon(programIcon());
+    IconEvent = std::make_unique<SysTray>(hwndOf(this), this);
+    IconEvent->SetTrayIcon(icon);
+    IconEvent->SetFormhWnd(static_cast<std::int32_t>(hwndOf(this)));
     // Before the icon goes up: a host that draws the menu itself asks for it
     // when it meets the icon.
-    step([&] { IconEvent->SetTrayMenu(trayMenu); });
-    step([&] { IconEvent->SetInTray(true); });
-    step([&] {
-        // Without a tray the program would be invisible: say so, once.
-        static bool said = false;
-        if (said || desktopHasTray()) return;
-        said = true;
-        std::fputs("tackbloom: no system tray is available; the notes are shown, Ctrl+N in a note "
-                   "adds a note, tackbloom --show-hide, --roll and --exit reach the rest of the "
-                   "tray menu, and the icon appears when a tray starts.\n",
-                   stderr);
-    });
+    IconEvent->SetTrayMenu(trayMenu);
+    IconEvent->SetInTray(true);
+    // Without a tray the program would be invisible: say so, once.
+    static bool said = false;
+    if (said || desktopHasTray()) return;
+    said = true;
+    std::fputs("tackbloom: no system tray is available; the notes are shown, Ctrl+N in a note "
+               "adds a note, tackbloom --show-hide, --roll and --exit reach the rest of the "
+               "tray menu, and the icon appears when a tray starts.\n",
+               stderr);
 }
 
 void frmMain::TrayResize() {
@@ -69,23 +64,18 @@ void frmMain::TrayResize() {
 }
 
 void frmMain::IconEvent_MouseDown(std::int16_t, std::int32_t) {
-    ResumeNext step;
     if (!trayMode) return;
     POINT pt;
     // At the icon: where the tray host says it was clicked, else where the
     // pointer is (it is on the icon then).
-    step([&] {
-        if (const std::optional<QPoint> at = takeTrayClickPlace())
-            pt = {at->x(), at->y()};
-        else
-            GetCursorPos(&pt);
-    });
-    step([&] { SetForegroundWindow(hwndOf(this)); });
-    step([&] {
-        TrackPopupMenu(trayMenu, TPM_CENTERALIGN | TPM_RIGHTBUTTON, pt.x, pt.y, 0, hwndOf(this),
-                       nullptr);
-    });
-    step([&] { PostMessageA(hwndOf(this), WM_NULL, 0, 0); });
+    if (const std::optional<QPoint> at = takeTrayClickPlace())
+        pt = {at->x(), at->y()};
+    else
+        GetCursorPos(&pt);
+    SetForegroundWindow(hwndOf(this));
+    TrackPopupMenu(trayMenu, TPM_CENTERALIGN | TPM_RIGHTBUTTON, pt.x, pt.y, 0, hwndOf(this),
+                   nullptr);
+    PostMessageA(hwndOf(this), WM_NULL, 0, 0);
 }
 
 void frmMain::bringNotesForward() {
@@ -106,12 +96,9 @@ void frmMain::addNoteWithText(const QString& text) {
 }
 
 void frmMain::IconEvent_MouseDblClick(std::int16_t, std::int32_t) {
-    ResumeNext step;
     if (!trayMode) return;
-    step([&] {
-        ShellExecuteA(hwndOf(this), QStringLiteral("Open"), QString::fromUtf8(vendor::homePage),
-                      QString(), QString(), 1);
-    });
+    ShellExecuteA(hwndOf(this), QStringLiteral("Open"), QString::fromUtf8(vendor::homePage),
+                  QString(), QString(), 1);
 }
 
 void frmMain::IconEvent_MenuClick(std::int16_t index) {
@@ -120,7 +107,6 @@ void frmMain::IconEvent_MenuClick(std::int16_t index) {
 }
 
 void frmMain::runCommand(Command command, const QString& text) {
-    ResumeNext step;
     if (command == Command::BringForward) return bringNotesForward();
     if (!trayMode) return;
     if (command == Command::AddNote && !text.isEmpty()) return addNoteWithText(text);
@@ -158,7 +144,7 @@ void frmMain::runCommand(Command command, const QString& text) {
     case Command::Exit:
         // Ends the tray icon object from inside its own event: nothing here
         // may touch it afterwards.
-        step([&] { Unload(); });
+        Unload();
         break;
     default:
         break;

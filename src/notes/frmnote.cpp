@@ -394,18 +394,14 @@ void frmNote::OnMouseMove() {
 }
 
 void frmNote::labelClicked() {
-    ResumeNext step;
-    step([&] { host_.noteLinkClicked(*this); });
+    host_.noteLinkClicked(*this);
 }
 
 void frmNote::applyUserSizeLimits() {
     // The window manager sizes the note itself while the grip is dragged;
     // tell it what the note will accept so it does not fight the handler.
-    ResumeNext step;
-    step([&] {
-        const layout::NoteLayout l = layoutFor(Width(), Height());
-        SetUserSizeLimits(l.minWidth, l.minHeight, l.maxWidth, l.maxHeight);
-    });
+    const layout::NoteLayout l = layoutFor(Width(), Height());
+    SetUserSizeLimits(l.minWidth, l.minHeight, l.maxWidth, l.maxHeight);
 }
 
 void frmNote::OnResize() {
@@ -435,8 +431,7 @@ void frmNote::resizeUnrolled() {
         clientWidth = roundToInt32(ScaleWidth());
         clientHeight = roundToInt32(ScaleHeight());
     });
-    layout::NoteLayout l{};
-    step([&] { l = layoutFor(ScaleWidth(), ScaleHeight()); });
+    const layout::NoteLayout l = layoutFor(ScaleWidth(), ScaleHeight());
     step([&] { place(txtNote, l.text); });
     // Beside the text box as it is: a text box that refused its new size
     // (lower than nothing) keeps its old one, and the label stays with it.
@@ -453,8 +448,7 @@ void frmNote::resizeRolledUp() {
         if (Width() < layout::kMinWidth) SetWidth(layout::kMinWidth);
     });
     step([&] { stripWidth = roundToInt32(Width()); });
-    layout::NoteLayout l{};
-    step([&] { l = layoutFor(ScaleWidth(), ScaleHeight()); });
+    const layout::NoteLayout l = layoutFor(ScaleWidth(), ScaleHeight());
     step([&] { place(txtNote, l.text); });
     step([&] { Shangle1->Move(l.grip.x, l.grip.y); });
 }
@@ -477,12 +471,11 @@ void frmNote::rollUpSteps() {
     applyUserSizeLimits();
     ResumeNext step;
     step([&] { Move(shownLeft(), shownTop(), stripWidth, stripHeight()); });
-    step([&] { txtNote->SetToolTipText(txtNote->Text()); });
-    layout::NoteLayout l{};
-    step([&] { l = layoutFor(stripWidth, stripHeight()); });
+    txtNote->SetToolTipText(txtNote->Text());
+    const layout::NoteLayout l = layoutFor(stripWidth, stripHeight());
     step([&] { place(txtNote, l.text); });
     step([&] { Shangle1->Move(l.gripOnRoll.x, l.gripOnRoll.y); });
-    step([&] { Label1->setVisible(l.labelShown); });
+    Label1->setVisible(l.labelShown);
 }
 
 void frmNote::unrollSteps() {
@@ -491,10 +484,9 @@ void frmNote::unrollSteps() {
     step([&] {
         Move(shownLeft(), shownTop(), clientWidth + frameWidth(), clientHeight + frameHeight());
     });
-    layout::NoteLayout l{};
-    step([&] { l = layoutFor(clientWidth, clientHeight); });
+    const layout::NoteLayout l = layoutFor(clientWidth, clientHeight);
     step([&] { place(txtNote, l.text); });
-    step([&] { Label1->setVisible(l.labelShown); });
+    Label1->setVisible(l.labelShown);
 }
 
 void frmNote::GetRandomLabel() {

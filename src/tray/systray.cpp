@@ -21,21 +21,17 @@ std::int16_t HiWord(std::int32_t value) {
 }
 
 SysTray::SysTray(HWND owner, SysTrayEvents* holder) : holder_(holder) {
-    ResumeNext step;
     inTrayValue = false;
     iconShown = false;
     iconId = 0;
     ownerWnd = owner;
-    step([&] { SetInTray(false); });
-    step([&] { SetTrayTip(defaultTrayTip()); });
-    step([&] { SetTrayIcon(iconPicture); });
+    SetInTray(false);
+    SetTrayTip(defaultTrayTip());
+    SetTrayIcon(iconPicture);
 }
 
 SysTray::~SysTray() {
-    ResumeNext step;
-    step([&] {
-        if (InTray()) SetInTray(false);
-    });
+    if (InTray()) SetInTray(false);
 }
 
 NOTIFYICONDATAA SysTray::freshRecord() const {
@@ -57,48 +53,41 @@ void putTip(NOTIFYICONDATAA& d, const QString& tip) {
 } // namespace
 
 void SysTray::SetInTray(bool Show) {
-    ResumeNext step;
     if (Show == inTrayValue) return;
     if (Show) {
-        step([&] { oldWndProc = SetWindowLongA(ownerWnd, GWL_WNDPROC, &TrayWindowProc); });
-        step([&] { trayObjectPtr = this; });
-        step([&] { AddIcon(ownerWnd, iconId, TrayTip(), TrayIcon()); });
-        step([&] { iconShown = true; });
+        oldWndProc = SetWindowLongA(ownerWnd, GWL_WNDPROC, &TrayWindowProc);
+        trayObjectPtr = this;
+        AddIcon(ownerWnd, iconId, TrayTip(), TrayIcon());
+        iconShown = true;
     } else if (iconShown) {
-        step([&] { DeleteIcon(ownerWnd, iconId); });
-        step([&] { SetWindowLongA(ownerWnd, GWL_WNDPROC, oldWndProc); });
-        step([&] { iconShown = false; });
+        DeleteIcon(ownerWnd, iconId);
+        SetWindowLongA(ownerWnd, GWL_WNDPROC, oldWndProc);
+        iconShown = false;
     }
     inTrayValue = Show;
 }
 
 void SysTray::SetTrayMenu(HMENU Menu) {
-    ResumeNext step;
-    step([&] { SetNotifyIconMenu(ownerWnd, iconId, Menu); });
+    SetNotifyIconMenu(ownerWnd, iconId, Menu);
 }
 
 void SysTray::AddIcon(HWND hwnd, std::uint32_t id, const QString& tip, PictureRef picture) {
-    ResumeNext step;
     NOTIFYICONDATAA d = freshRecord();
     d.uID = id;
     d.hWnd = hwnd;
-    step([&] {
-        if (picture) {
-            d.hIcon = picture->handle;
-            d.uFlags |= NIF_ICON;
-            iconPicture = picture;
-        }
-    });
-    step([&] {
-        if (!tip.isEmpty()) {
-            putTip(d, tip);
-            d.uFlags |= NIF_TIP;
-            tipText = tip;
-        }
-    });
+    if (picture) {
+        d.hIcon = picture->handle;
+        d.uFlags |= NIF_ICON;
+        iconPicture = picture;
+    }
+    if (!tip.isEmpty()) {
+        putTip(d, tip);
+        d.uFlags |= NIF_TIP;
+        tipText = tip;
+    }
     d.uCallbackMessage = TRAY_CALLBACK_MESSAGE;
     d.uFlags |= NIF_MESSAGE;
-    step([&] { Shell_NotifyIconA(NIM_ADD, &d); });
+    Shell_NotifyIconA(NIM_ADD, &d);
 }
 
 void SysTray::DeleteIcon(HWND hwnd, std::uint32_t id) {
@@ -106,38 +95,31 @@ void SysTray::DeleteIcon(HWND hwnd, std::uint32_t id) {
     d.uID = id;
     d.hWnd = hwnd;
     d.uFlags = 0;
-    ResumeNext step;
-    step([&] { Shell_NotifyIconA(NIM_DELETE, &d); });
+    Shell_NotifyIconA(NIM_DELETE, &d);
 }
 
 void SysTray::SetTrayTip(const QString& Tip) {
-    ResumeNext step;
     if (iconShown) {
-        step([&] {
-            NOTIFYICONDATAA d = freshRecord();
-            d.uID = iconId;
-            d.hWnd = ownerWnd;
-            putTip(d, Tip);
-            d.uFlags = NIF_TIP;
-            Shell_NotifyIconA(NIM_MODIFY, &d);
-        });
+        NOTIFYICONDATAA d = freshRecord();
+        d.uID = iconId;
+        d.hWnd = ownerWnd;
+        putTip(d, Tip);
+        d.uFlags = NIF_TIP;
+        Shell_NotifyIconA(NIM_MODIFY, &d);
     }
     tipText = Tip;
 }
 
 void SysTray::SetTrayIcon(PictureRef Icon) {
-    ResumeNext step;
     if (!Icon) return;
     if (Icon->type != Picture::Icon) return;
     if (iconShown) {
-        step([&] {
-            NOTIFYICONDATAA d = freshRecord();
-            d.uID = iconId;
-            d.hWnd = ownerWnd;
-            d.hIcon = Icon->handle;
-            d.uFlags = NIF_ICON;
-            Shell_NotifyIconA(NIM_MODIFY, &d);
-        });
+        NOTIFYICONDATAA d = freshRecord();
+        d.uID = iconId;
+        d.hWnd = ownerWnd;
+        d.hIcon = Icon->handle;
+        d.uFlags = NIF_ICON;
+        Shell_NotifyIconA(NIM_MODIFY, &d);
     }
     iconPicture = Icon;
 }
