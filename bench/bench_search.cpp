@@ -38,7 +38,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "notes/findwindow.h"
+#include "find/findwindow.h"
 #include "store/search.h"
 
 namespace {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Fails when a source file includes from a layer above its own. The layers,
 # top to bottom, and what each may include besides itself:
-#   app      -> notes, tray, handover, store, platform
+#   app      -> notes, find, tray, handover, store, platform
 #   notes    -> store, platform
+#   find     -> store, platform
 #   tray     -> platform
 #   handover -> store, platform
 #   store    -> platform
@@ -14,8 +15,9 @@ root="${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}"
 src="$root/src"
 
 declare -A allowed=(
-  [app]="app notes tray handover store platform"
+  [app]="app notes find tray handover store platform"
   [notes]="notes store platform"
+  [find]="find store platform"
   [tray]="tray platform"
   [handover]="handover store platform"
   [store]="store platform"

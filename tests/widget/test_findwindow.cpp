@@ -10,7 +10,7 @@
 #include <QListView>
 #include <QScreen>
 
-#include "notes/findwindow.h"
+#include "find/findwindow.h"
 
 using namespace tb;
 using store::NoteState;

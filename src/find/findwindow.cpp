@@ -1,4 +1,4 @@
-#include "notes/findwindow.h"
+#include "find/findwindow.h"
 
 #include <QAbstractListModel>
 #include <QApplication>
