@@ -2,10 +2,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <cstdio>
 
 #include "app/ending.h"
 #include "app/vendor.h"
+#include "find/findwindow.h"
 #include "notes/frmnote.h"
 #include "platform/autostart.h"
 #include "platform/clock.h"
@@ -172,12 +175,14 @@ frmNote* frmMain::showNote(store::NotesFolder::Key key, std::optional<store::Not
         note->Show();
     else
         note->Load();
+    findFollow(note);
     return note;
 }
 
 void frmMain::closeNote(frmNote* note) {
     // Its file is gone: nothing to save, and no command may act on it.
     if (mnuForm == note) mnuForm = nullptr;
+    if (const std::optional<NoteRegistry::Key> key = notes.keyOf(note)) findForget(*key);
     note->Unload();
     notes.remove(note);
 }
@@ -191,15 +196,23 @@ void frmMain::connectFolder() {
             });
     connect(f, &store::NotesFolder::changed, this,
             [this](Key key, const store::NoteContent& content) {
-                if (frmNote* note = notes.find(key)) note->showOutsideChange(content);
+                if (frmNote* note = notes.find(key)) {
+                    note->showOutsideChange(content);
+                    findFollow(note);
+                }
             });
     connect(f, &store::NotesFolder::removed, this, [this](Key key) {
         if (frmNote* note = notes.find(key)) closeNote(note);
     });
     connect(f, &store::NotesFolder::saveStateChanged, this, [this](Key key) {
-        if (frmNote* note = notes.find(key)) note->showSaveState(folder_->saveFailure(key));
+        if (frmNote* note = notes.find(key)) {
+            note->showSaveState(folder_->saveFailure(key));
+            findFollow(note);
+        }
         showUnsaved();
     });
+    connect(f, &store::NotesFolder::renamed, this,
+            [this](Key key, const QString&, const QString&) { findFollow(notes.find(key)); });
     connect(f, &store::NotesFolder::tooBig, this, [this](const QString& name) {
         platform::tellUser(
             QStringLiteral("Tackbloom: a file too big for a note"),
@@ -218,6 +231,76 @@ void frmMain::connectFolder() {
 
 void frmMain::noteEdited(frmNote& note) {
     if (const std::optional<NoteRegistry::Key> key = notes.keyOf(&note)) folder().edited(*key);
+    findFollow(&note);
+}
+
+void frmMain::findNote(const QString& text) {
+    if (!find_) {
+        find_ = std::make_unique<FindWindow>();
+        connect(find_.get(), &FindWindow::chosen, this,
+                [this](int key, int start, int length) { bringFoundNote(key, start, length); });
+        // Fed only now: a program whose Find window never opens pays
+        // nothing for it.
+        for (int p = 1; p <= notes.Count(); ++p)
+            findStale_.insert(*notes.keyOf(notes.Item(p)));
+    }
+    // Shown first, so each note's entry goes straight to the list.
+    find_->open(text);
+    findCatchUp();
+}
+
+void frmMain::findFollow(const frmNote* note) {
+    if (!find_ || !note) return;
+    const std::optional<NoteRegistry::Key> key = notes.keyOf(note);
+    if (!key) return;
+    if (!find_->isVisible()) {
+        findStale_.insert(*key);
+        return;
+    }
+    findStale_.erase(*key);
+    store::SearchEntry e;
+    e.key = *key;
+    if (folder().kind(*key) == store::FileKind::Binary) {
+        e.binary = true;
+        e.name = store::displayName(folder().name(*key));
+    } else {
+        e.text = note->txtNote->toPlainText();
+    }
+    e.modified = folder().modified(*key);
+    if (!note->isVisible()) e.states |= store::NoteState::Hidden;
+    if (note->mIsUp) e.states |= store::NoteState::RolledUp;
+    if (note->outOfReach()) e.states |= store::NoteState::OutOfReach;
+    if (!folder().saveFailure(*key).isEmpty()) e.states |= store::NoteState::NotSaved;
+    find_->updateEntry(e);
+}
+
+void frmMain::findForget(store::NotesFolder::Key key) {
+    findStale_.erase(key);
+    if (find_) find_->removeEntry(key);
+}
+
+void frmMain::findFollowAll() {
+    if (!find_) return;
+    for (int p = 1; p <= notes.Count(); ++p)
+        findStale_.insert(*notes.keyOf(notes.Item(p)));
+    if (find_->isVisible()) findCatchUp();
+}
+
+void frmMain::findCatchUp() {
+    const std::set<store::NotesFolder::Key> stale = std::move(findStale_);
+    findStale_.clear();
+    for (const store::NotesFolder::Key key : stale)
+        findFollow(notes.find(key));
+}
+
+void frmMain::bringFoundNote(int key, int start, int length) {
+    frmNote* note = notes.find(key);
+    if (!note) return;
+    // To the screen the user is looking at: the one the Find window is on.
+    QScreen* screen = find_ && find_->screen() ? find_->screen() : QGuiApplication::primaryScreen();
+    note->bringForward(screen ? screen->availableGeometry() : QRect(), start, length);
+    mnuForm = note;
+    findFollow(note);
 }
 
 void frmMain::noteSettled(frmNote& note) {
@@ -237,6 +320,7 @@ void frmMain::OnUnload() {
     folder().beginEnding();
     // The tray goes first, so no command can start while the notes close.
     IconEvent.reset();
+    if (find_) find_->hide();
     platform::DestroyMenu(trayMenu);
     for (int p = 1; p <= notes.Count(); ++p)
         notes.Item(p)->Unload();

@@ -6,6 +6,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "notes/notehost.h"
@@ -21,6 +22,7 @@ class QTimer;
 
 namespace tb {
 
+class FindWindow;
 class frmNote;
 enum class Command;
 
@@ -109,6 +111,11 @@ class frmMain : public platform::Form, public SysTrayEvents, public NoteHost {
     void noteMenuRequested(frmNote& note) override { PopupNoteMenu(&note); }
     void noteLinkClicked(frmNote& note) override;
     void newNoteRequested(frmNote& note) override;
+    void findRequested(frmNote& note, const QString& text) override { findNote(text); }
+
+    // The Find Note window, open with `text` in its field.
+    void findNote(const QString& text = QString());
+    FindWindow* findWindow() const { return find_.get(); }
 
     // How many notes hold something their files do not, because saving
     // failed.
@@ -143,6 +150,15 @@ class frmMain : public platform::Form, public SysTrayEvents, public NoteHost {
     // Says what the end could not put in the notes folder and where it went.
     void sayRescued(const store::NotesFolder::Ending& end);
     std::unique_ptr<store::NotesFolder> folder_;
+    // The Find window follows the notes: at once while it is open, else the
+    // notes that changed meanwhile when it opens next.
+    void findFollow(const frmNote* note);
+    void findForget(store::NotesFolder::Key key);
+    void findFollowAll();
+    void findCatchUp();
+    void bringFoundNote(int key, int start, int length);
+    std::unique_ptr<FindWindow> find_;
+    std::set<store::NotesFolder::Key> findStale_;
     int exitStatus_ = 0;
     bool ending_ = false;
     bool trayBuilt = false;

@@ -99,6 +99,7 @@ void frmMain::mnuNoteDelete_Click() {
         return;
     }
     mnuForm = nullptr;
+    if (key) findForget(*key);
     note->Unload();
     notes.remove(note);
 }

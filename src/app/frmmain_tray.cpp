@@ -119,6 +119,7 @@ void frmMain::runCommand(Command command, const QString& text) {
         // Every note goes the way the reference note goes.
         for (int p = 1; p <= notes.Count(); ++p)
             notes.Item(p)->RollTo(!up);
+        findFollowAll();
         break;
     }
     case Command::ShowHideNotes: {
@@ -129,6 +130,7 @@ void frmMain::runCommand(Command command, const QString& text) {
             else
                 notes.Item(p)->Show();
         }
+        findFollowAll();
         break;
     }
     case Command::AddNote: {

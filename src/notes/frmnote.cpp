@@ -295,23 +295,43 @@ void frmNote::OnLoad() {
 
 void frmNote::keepInReach() {
     ResumeNext step;
-    step([&] {
-        const double tx = platform::twipsPerPixelX(), ty = platform::twipsPerPixelY();
-        const layout::Box own{noteLeft / tx, noteTop / ty, Width() / tx, Height() / ty};
-        std::vector<layout::Box> areas;
-        for (const QRect& r : platform::availableScreenAreas())
-            areas.push_back({double(r.x()), double(r.y()), double(r.width()), double(r.height())});
-        // The '?' and enough of the band beside it to drag the note by: the
-        // band above the text box, 360 twips high, its first 960 wide.
-        const layout::Point p = layout::placeInReach(own, areas, {960 / tx, 360 / ty});
-        if (p.x == own.left && p.y == own.top) {
-            if (!shownAt_) return;
-            shownAt_.reset();
-        } else {
-            shownAt_ = std::make_pair(roundToInt32(p.x * tx), roundToInt32(p.y * ty));
-        }
-        Move(shownLeft(), shownTop());
-    });
+    step([&] { keepInReachOf(platform::availableScreenAreas()); });
+}
+
+void frmNote::keepInReachOf(const std::vector<QRect>& screens) {
+    const double tx = platform::twipsPerPixelX(), ty = platform::twipsPerPixelY();
+    const layout::Box own{noteLeft / tx, noteTop / ty, Width() / tx, Height() / ty};
+    std::vector<layout::Box> areas;
+    for (const QRect& r : screens)
+        areas.push_back({double(r.x()), double(r.y()), double(r.width()), double(r.height())});
+    // The '?' and enough of the band beside it to drag the note by: the
+    // band above the text box, 360 twips high, its first 960 wide.
+    const layout::Point p = layout::placeInReach(own, areas, {960 / tx, 360 / ty});
+    if (p.x == own.left && p.y == own.top) {
+        if (!shownAt_) return;
+        shownAt_.reset();
+    } else {
+        shownAt_ = std::make_pair(roundToInt32(p.x * tx), roundToInt32(p.y * ty));
+    }
+    Move(shownLeft(), shownTop());
+}
+
+void frmNote::bringForward(const QRect& screen, int start, int length) {
+    ResumeNext step;
+    if (!IsLoaded()) return;
+    if (mIsUp) RollTo(false);
+    step([&] { keepInReachOf({screen}); });
+    Show();
+    raise();
+    activateWindow();
+    txtNote->setFocus(Qt::OtherFocusReason);
+    if (start < 0) return;
+    QTextCursor c(txtNote->document());
+    c.setPosition(std::min(start, txtNote->document()->characterCount() - 1));
+    c.setPosition(std::min(start + length, txtNote->document()->characterCount() - 1),
+                  QTextCursor::KeepAnchor);
+    txtNote->setTextCursor(c);
+    txtNote->ensureCursorVisible();
 }
 
 void frmNote::closeEvent(QCloseEvent* e) {
@@ -323,6 +343,13 @@ bool frmNote::eventFilter(QObject* watched, QEvent* e) {
         const auto* key = static_cast<QKeyEvent*>(e);
         if (key->matches(QKeySequence::New)) {
             host_.newNoteRequested(*this);
+            return true;
+        }
+        // Ctrl+F: find a note among all, starting from what is selected here.
+        if (key->matches(QKeySequence::Find)) {
+            QString selected = txtNote->textCursor().selectedText();
+            if (selected.contains(QChar::ParagraphSeparator)) selected.clear();
+            host_.findRequested(*this, selected);
             return true;
         }
         // The context menu from the keyboard, at the caret.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QColor>
+#include <QRect>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -77,6 +78,14 @@ class frmNote : public platform::Form {
     // now: at its own place when that is in reach, else inside the nearest
     // screen, its own place kept for when the screens change back.
     void keepInReach();
+    // Its own place is on no screen: it is shown elsewhere, in reach.
+    bool outOfReach() const { return shownAt_.has_value(); }
+
+    // Brings the note to the user, who asked for it by name: shown,
+    // unrolled, in reach on `screen` (an area in pixels; its own place is
+    // kept when it is not there), in front, with the keyboard in it and
+    // [start, start + length) of its text selected (start -1: nothing).
+    void bringForward(const QRect& screen, int start, int length);
 
     // Shows that the note's last save failed, and why; empty once saved.
     void showSaveState(const QString& failure);
@@ -103,6 +112,8 @@ class frmNote : public platform::Form {
     void showContent(const store::NoteContent& content);
     void labelClicked();
     void applyUserSizeLimits();
+    // keepInReach() for these screen areas (in pixels).
+    void keepInReachOf(const std::vector<QRect>& screens);
     // The '?' and the pointers, drawn for this screen's device pixel ratio.
     void applyPictures();
     bool screenWatched_ = false;

@@ -35,6 +35,10 @@ class NoteHost {
     // The note's new-note key (Ctrl+N): a note added as the tray adds one.
     virtual void newNoteRequested(frmNote& note) = 0;
 
+    // The note's find key (Ctrl+F): the Find Note window, with `text` (what
+    // was selected in the note) in its field.
+    virtual void findRequested(frmNote& note, const QString& text) = 0;
+
     // The text box's context menu, holding its editing commands: the host
     // adds the note menu's commands, acting on this note.
     virtual void addNoteCommands(frmNote& note, QMenu& menu) = 0;

@@ -184,6 +184,11 @@ FileKind NotesFolder::kind(Key key) const {
     return e ? e->file.kind() : FileKind::Record;
 }
 
+std::int64_t NotesFolder::modified(Key key) const {
+    const Entry* e = entry(key);
+    return e && e->file.seenStamp() ? e->file.seenStamp()->modifiedNs : 0;
+}
+
 bool NotesFolder::hasUnsavedChange(Key key) const {
     const Entry* e = entry(key);
     return e && unsaved(*e);

@@ -84,6 +84,9 @@ class NotesFolder : public QObject {
     std::optional<Key> find(const QString& name) const; // exact name
     std::vector<Key> keys() const;                       // opening order
     FileKind kind(Key key) const;
+    // When the note's file was last written, as the program saw it
+    // (nanoseconds since the epoch; 0 when unknown).
+    std::int64_t modified(Key key) const;
 
     // The note holds something its file does not.
     bool hasUnsavedChange(Key key) const;

@@ -36,6 +36,7 @@ class Host : public NoteHost {
     void noteMenuRequested(frmNote&) override { ++menus; }
     void noteLinkClicked(frmNote&) override { ++links; }
     void newNoteRequested(frmNote&) override {}
+    void findRequested(frmNote&, const QString&) override {}
     void addNoteCommands(frmNote&, QMenu&) override {}
 };
 
