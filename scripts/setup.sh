@@ -1,18 +1,30 @@
 #!/usr/bin/env bash
-# Installs what building and running need (only what is missing; with
-# --tests, what the tests need too),
-# then configures and builds into ./build. Safe to run again.
+# Installs what is missing, then configures and builds into ./build. Safe to
+# run again.
+#   setup.sh            what building and running the program need; builds
+#                       only the program
+#   setup.sh --package  that, and what making the Debian package needs
+#   setup.sh --tests    everything the tests need too; builds every target
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+mode="${1:-}"
 
-packages=(g++ cmake ninja-build qt6-base-dev xvfb openbox tint2 xdotool x11-utils
-          imagemagick fonts-wine libxcb1-dev libxfixes-dev clang libclang-rt-14-dev dpkg-dev file desktop-file-utils shellcheck syncthing)
-# What only the tests use: a real Xfce session with its accessibility bus, a
-# nested X server whose screen can change size, a colour emoji font,
-# Debian's package checker, and headless GNOME Shell and KDE Plasma sessions
-# on Wayland (about 1.2 GB).
-if [ "${1:-}" = --tests ]; then
-  packages+=(xfce4-session xfwm4 xfce4-panel xfdesktop4 dbus-x11 xfconf xfce4-settings
+# Building, and running on a virtual desktop when there is no display
+# (Xvfb, openbox, tint2 as the tray, the X tools that wait for them, and
+# the screenshot); fonts-wine holds the font the notes are drawn in.
+packages=(g++ cmake ninja-build qt6-base-dev libxcb1-dev libxfixes-dev
+          xvfb openbox tint2 xdotool x11-utils imagemagick fonts-wine)
+if [ "$mode" = --package ] || [ "$mode" = --tests ]; then
+  packages+=(dpkg-dev file desktop-file-utils)
+fi
+# What only the tests use: the sanitizer and fuzzing compiler, the shell
+# checker, a loopback Syncthing pair, a real Xfce session with its
+# accessibility bus, a nested X server whose screen can change size, a
+# colour emoji font, Debian's package checker, and headless GNOME Shell and
+# KDE Plasma sessions on Wayland (about 1.2 GB).
+if [ "$mode" = --tests ]; then
+  packages+=(clang libclang-rt-14-dev shellcheck syncthing
+             xfce4-session xfwm4 xfce4-panel xfdesktop4 dbus-x11 xfconf xfce4-settings
              at-spi2-core python3-pyatspi gir1.2-atspi-2.0 xserver-xephyr
              fonts-noto-color-emoji fontconfig lintian
              gnome-shell gnome-shell-extension-appindicator xwayland
@@ -32,4 +44,9 @@ fi
 
 build_type="${TACKBLOOM_BUILD_TYPE:-RelWithDebInfo}"
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" >/dev/null
-cmake --build "$root/build"
+if [ "$mode" = --tests ]; then
+  cmake --build "$root/build"
+else
+  # The program alone: the tests and tools are the test command's.
+  cmake --build "$root/build" --target tackbloom
+fi

@@ -48,7 +48,7 @@ install_need() {
     local tool
     for tool in "$@"; do
         command -v "$tool" >/dev/null ||
-            e2e_abort "missing tool: $tool (scripts/setup.sh installs it)"
+            e2e_abort "missing tool: $tool (scripts/setup.sh --tests installs it)"
     done
 }
 

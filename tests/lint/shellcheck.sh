@@ -11,7 +11,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 cd "$root"
 
 if ! command -v shellcheck >/dev/null 2>&1; then
-    echo "FAIL: shellcheck is not installed (scripts/setup.sh installs it; or: apt-get install shellcheck)" >&2
+    echo "FAIL: shellcheck is not installed (scripts/setup.sh --tests installs it; or: apt-get install shellcheck)" >&2
     exit 1
 fi
 
