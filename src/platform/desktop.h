@@ -27,4 +27,13 @@ void keepOnEveryWorkspace(QWidget* window);
 // Call before it is shown; it holds for every showing after.
 void keepShownWhenInactive(QWidget* window);
 
+// Keeps a window above other programs' windows (the window manager's
+// "above" state under the EWMH; topmost on Windows), or lets it go back
+// among them. Holds for every showing after; takes effect at once on a
+// window already shown.
+void keepAbove(QWidget* window, bool above);
+// Whether the window system says the window is kept above now; nothing
+// where it cannot be asked.
+std::optional<bool> keptAbove(QWidget* window);
+
 } // namespace tb::platform::desktop

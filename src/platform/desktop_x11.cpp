@@ -56,6 +56,7 @@ namespace {
 constexpr const char* kSkipTaskbar = "tbSkipTaskbar";
 constexpr const char* kSticky = "tbSticky";
 constexpr const char* kOwnGroup = "tbOwnGroup";
+constexpr const char* kAbove = "tbAbove";
 
 // WM_HINTS (ICCCM 4.1.2.4): nine 32-bit fields, the window group last.
 constexpr uint32_t kHintsFields = 9;
@@ -97,7 +98,9 @@ void writeStates(QWidget* window) {
     static const xcb_atom_t skipTaskbar = atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
     static const xcb_atom_t skipPager = atom(c, "_NET_WM_STATE_SKIP_PAGER");
     static const xcb_atom_t sticky = atom(c, "_NET_WM_STATE_STICKY");
+    static const xcb_atom_t above = atom(c, "_NET_WM_STATE_ABOVE");
     std::vector<xcb_atom_t> states;
+    if (window->property(kAbove).toBool()) states.push_back(above);
     if (window->property(kSkipTaskbar).toBool()) {
         states.push_back(skipTaskbar);
         states.push_back(skipPager);
@@ -155,6 +158,50 @@ void keepShownWhenInactive(QWidget* window) {
     askBeforeEveryMap(window, kOwnGroup);
 }
 
+void keepAbove(QWidget* window, bool keep) {
+    askBeforeEveryMap(window, kAbove);
+    window->setProperty(kAbove, keep);
+    xcb_connection_t* c = connection();
+    if (!c || !window->isVisible()) return;
+    // A mapped window's state is the window manager's: it is asked to
+    // change it (EWMH _NET_WM_STATE client message to the root window).
+    static const xcb_atom_t netWmState = atom(c, "_NET_WM_STATE");
+    static const xcb_atom_t above = atom(c, "_NET_WM_STATE_ABOVE");
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    xcb_client_message_event_t e;
+    std::memset(&e, 0, sizeof e);
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = static_cast<xcb_window_t>(window->winId());
+    e.type = netWmState;
+    e.data.data32[0] = keep ? 1 : 0; // _NET_WM_STATE_ADD / _REMOVE
+    e.data.data32[1] = above;
+    e.data.data32[2] = 0;
+    e.data.data32[3] = 1; // from an application
+    xcb_send_event(c, 0, screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&e));
+    xcb_flush(c);
+}
+
+std::optional<bool> keptAbove(QWidget* window) {
+    xcb_connection_t* c = connection();
+    if (!c) return std::nullopt;
+    static const xcb_atom_t netWmState = atom(c, "_NET_WM_STATE");
+    static const xcb_atom_t above = atom(c, "_NET_WM_STATE_ABOVE");
+    xcb_get_property_reply_t* r = xcb_get_property_reply(
+        c,
+        xcb_get_property(c, 0, static_cast<xcb_window_t>(window->winId()), netWmState,
+                         XCB_ATOM_ATOM, 0, 64),
+        nullptr);
+    if (!r) return std::nullopt;
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(r));
+    const int n = xcb_get_property_value_length(r) / int(sizeof(xcb_atom_t));
+    const bool found = std::find(atoms, atoms + n, above) != atoms + n;
+    free(r);
+    return found;
+}
+
 #else
 
 std::optional<unsigned> mouseButtons() {
@@ -163,6 +210,16 @@ std::optional<unsigned> mouseButtons() {
 void keepOutOfTaskbar(QWidget*) {}
 void keepOnEveryWorkspace(QWidget*) {}
 void keepShownWhenInactive(QWidget*) {}
+void keepAbove(QWidget* window, bool keep) {
+    // Without X the toolkit's own hint is all there is (a Wayland compositor
+    // decides for itself).
+    const bool shown = window->isVisible();
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, keep);
+    if (shown) window->show();
+}
+std::optional<bool> keptAbove(QWidget*) {
+    return std::nullopt;
+}
 
 #endif
 
