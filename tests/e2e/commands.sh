@@ -49,9 +49,10 @@ run_action() {
 }
 
 # The actions a launcher shows, by their names.
-e2e_check_eq "the entry's actions" "new-note;show-hide;roll;exit;" \
+e2e_check_eq "the entry's actions" "new-note;find-note;show-hide;roll;exit;" \
     "$(awk -F= '/^\[/ { g = $0 } g == "[Desktop Entry]" && $1 == "Actions" { print $2 }' "$entry")"
-for pair in "new-note:New Note" "show-hide:Show/Hide Notes" "roll:Roll Up/Down Notes" "exit:Exit"; do
+for pair in "new-note:New Note" "find-note:Find Note" "show-hide:Show/Hide Notes" \
+    "roll:Roll Up/Down Notes" "exit:Exit"; do
     name="$(awk -v group="[Desktop Action ${pair%%:*}]" '
         /^\[/ { inside = ($0 == group); next }
         inside && /^Name=/ { sub(/^Name=/, ""); print; exit }' "$entry")"
