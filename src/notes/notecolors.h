@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QColor>
+#include <cstdint>
 #include <span>
 
 #include "store/notefields.h"
@@ -23,6 +24,12 @@ struct NotePalette {
     // dark on the light notes, light on the dark one.
     QRgb defaultText;
 };
+
+// A colour as the note's controls take it (platform::colorFromOle):
+// 0x00BBGGRR.
+inline constexpr std::int32_t oleColor(QRgb c) {
+    return static_cast<std::int32_t>(qRed(c) | (qGreen(c) << 8) | (qBlue(c) << 16));
+}
 
 // Every colour in menu order, Yellow (every note's look before colours, and
 // the default) first.

@@ -82,6 +82,10 @@ class TestNoteColors : public QObject {
         QCOMPARE(y.grip, QRgb(0xFFFFC0));
         QCOMPARE(y.link, QRgb(0x0000FF));
         QCOMPARE(y.linkHover, QRgb(0xFF0000));
+        // As the label takes them: blue and red in the controls' own order.
+        QCOMPARE(tb::oleColor(y.link), 0xFF0000);
+        QCOMPARE(tb::oleColor(y.linkHover), 0x0000FF);
+        QCOMPARE(tb::oleColor(0x8AB4F8), 0xF8B48A);
 
         QSet<int> colors;
         QSet<QChar> keys;
