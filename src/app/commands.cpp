@@ -17,7 +17,8 @@ constexpr std::array<CommandInfo, 6> kCommands{{
     {Command::FindNote, "find", true, "&Find Note...", 4, false, false, Kind::Find,
      WhenNotRunning::Start},
     {Command::Exit, "exit", false, "&Exit", 3, true, false, Kind::Exit, WhenNotRunning::EndQuietly},
-    {Command::BringForward, "", false, nullptr, -1, false, false, Kind::Show, WhenNotRunning::Start},
+    {Command::BringForward, "", false, nullptr, -1, false, false, Kind::Show,
+     WhenNotRunning::Start},
 }};
 
 std::optional<Command> commandForOption(const QString& option) {

@@ -32,12 +32,12 @@ enum class WhenNotRunning {
 
 struct CommandInfo {
     Command command;
-    const char* name;                     // the option is "--" + name; empty: none
-    bool takesText;                       // the option may be followed by a text
-    const char* trayCaption;              // nullptr: not on the tray menu
-    int trayIndex;                        // its menu id's index; -1: not on the tray menu
-    bool separatorBefore;                 // on the tray menu
-    bool trayDefault;                     // the tray menu's default item
+    const char* name;                        // the option is "--" + name; empty: none
+    bool takesText;                          // the option may be followed by a text
+    const char* trayCaption;                 // nullptr: not on the tray menu
+    int trayIndex;                           // its menu id's index; -1: not on the tray menu
+    bool separatorBefore;                    // on the tray menu
+    bool trayDefault;                        // the tray menu's default item
     handover::InstanceMessage::Kind message; // what a second start sends
     WhenNotRunning whenNotRunning;
 };

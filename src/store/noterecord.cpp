@@ -238,8 +238,8 @@ bool RecordReader::boolean(bool& dest) {
 
 namespace {
 
-constexpr std::array<const char*, kNoteColorCount> kColorTokens{
-    "yellow", "green", "blue", "pink", "purple", "gray", "dark"};
+constexpr std::array<const char*, kNoteColorCount> kColorTokens{"yellow", "green", "blue", "pink",
+                                                                "purple", "gray",  "dark"};
 static_assert(static_cast<int>(NoteColor::Dark) + 1 == kNoteColorCount);
 
 constexpr std::string_view kColorName = "color";

@@ -147,7 +147,8 @@ class TestMessages : public QObject {
         QTest::newRow("find, not UTF-8")
             << QByteArray("TACKBLOOM 2 FIND 4\ncaf\xe9") << false << 0 << QString();
         QTest::newRow("find, too much text")
-            << QByteArray("TACKBLOOM 2 FIND 65537\n") + QByteArray(tb::handover::kMaxTextBytes + 1, 'x')
+            << QByteArray("TACKBLOOM 2 FIND 65537\n") +
+                   QByteArray(tb::handover::kMaxTextBytes + 1, 'x')
             << false << 0 << QString();
         QTest::newRow("exit with text after it")
             << QByteArray("TACKBLOOM 2 EXIT\nnow") << false << 0 << QString();
@@ -396,8 +397,8 @@ class TestMessages : public QObject {
                      sent.error.contains(QString::number(tb::handover::kMaxTextBytes)),
                  qPrintable(sent.error));
         // What to look for is held to the same limit.
-        const SendResult find =
-            tb::handover::sendMessage(socketPath(), {InstanceMessage::Find, most + u'x'}, alive, 2s);
+        const SendResult find = tb::handover::sendMessage(
+            socketPath(), {InstanceMessage::Find, most + u'x'}, alive, 2s);
         QCOMPARE(find.outcome, SendResult::TooLong);
         QTest::qWait(200);
         QCOMPARE(connections.count(), 0);

@@ -119,9 +119,10 @@ class TestNoteColors : public QObject {
             }
         }
         // The yellow note's picture is the one drawn without a ground given.
-        QCOMPARE(tb::questionMarkPicture(1, QColor(tb::notePalette(NoteColor::Yellow).questionGround))
-                     .toImage(),
-                 tb::questionMarkPicture(1).toImage());
+        QCOMPARE(
+            tb::questionMarkPicture(1, QColor(tb::notePalette(NoteColor::Yellow).questionGround))
+                .toImage(),
+            tb::questionMarkPicture(1).toImage());
     }
 };
 

@@ -168,7 +168,7 @@ class TestNoteRecord : public QObject {
     // The settings after the ninth item: what is read from them, and what a
     // rewrite of the note makes of them.
     void optionalItems_data() {
-        QTest::addColumn<QByteArray>("after");     // what follows the ninth item
+        QTest::addColumn<QByteArray>("after"); // what follows the ninth item
         QTest::addColumn<NoteColor>("color");
         QTest::addColumn<bool>("onTop");
         QTest::addColumn<QByteArrayList>("unknown");
@@ -178,8 +178,8 @@ class TestNoteRecord : public QObject {
             << QByteArray("\r\n") << Y << false << QByteArrayList() << QByteArray("\r\n");
         QTest::newRow("colour") << QByteArray(",\"color=dark\"\r\n") << NoteColor::Dark << false
                                 << QByteArrayList() << QByteArray(",\"color=dark\"\r\n");
-        QTest::newRow("on top") << QByteArray(",\"ontop=1\"\r\n") << Y << true
-                                << QByteArrayList() << QByteArray(",\"ontop=1\"\r\n");
+        QTest::newRow("on top") << QByteArray(",\"ontop=1\"\r\n") << Y << true << QByteArrayList()
+                                << QByteArray(",\"ontop=1\"\r\n");
         QTest::newRow("both, in either order, written colour first")
             << QByteArray(",\"ontop=1\",\"color=blue\"\r\n") << NoteColor::Blue << true
             << QByteArrayList() << QByteArray(",\"color=blue\",\"ontop=1\"\r\n");
@@ -188,8 +188,7 @@ class TestNoteRecord : public QObject {
             << QByteArray("\r\n");
         QTest::newRow("an unknown eleventh item survives")
             << QByteArray(",\"color=green\",\"shade=0.5\"\r\n") << NoteColor::Green << false
-            << QByteArrayList{"\"shade=0.5\""}
-            << QByteArray(",\"color=green\",\"shade=0.5\"\r\n");
+            << QByteArrayList{"\"shade=0.5\""} << QByteArray(",\"color=green\",\"shade=0.5\"\r\n");
         QTest::newRow("unknown before known: known written first, unknown kept in order")
             << QByteArray(",\"b=2\",17,\"ontop=1\",#TRUE#\r\n") << Y << true
             << QByteArrayList{"\"b=2\"", "17", "#TRUE#"}
@@ -209,8 +208,7 @@ class TestNoteRecord : public QObject {
             << QByteArray(",\"Color=dark\",color=dark,\"ontop=1 \"\r\n");
         QTest::newRow("an unreadable value before a readable one: both kept, known first")
             << QByteArray(",\"color=teal\",\"color=pink\"\r\n") << NoteColor::Pink << false
-            << QByteArrayList{"\"color=teal\""}
-            << QByteArray(",\"color=pink\",\"color=teal\"\r\n");
+            << QByteArrayList{"\"color=teal\""} << QByteArray(",\"color=pink\",\"color=teal\"\r\n");
         QTest::newRow("given twice: the first readable counts")
             << QByteArray(",\"color=yellow\",\"color=dark\",\"ontop=1\",\"ontop=0\"\r\n") << Y
             << true << QByteArrayList() << QByteArray(",\"ontop=1\"\r\n");
@@ -266,8 +264,7 @@ class TestNoteRecord : public QObject {
             const std::string rec = tb::writeNoteRecord(f);
             const std::string nine = "1,2,3,4,\"x\",5,6,#TRUE#,7";
             const std::string item = std::string(",\"color=") + tb::noteColorToken(color) + "\"";
-            QCOMPARE(bytes(rec),
-                     bytes(nine + (color == NoteColor::Yellow ? "" : item) + "\r\n"));
+            QCOMPARE(bytes(rec), bytes(nine + (color == NoteColor::Yellow ? "" : item) + "\r\n"));
             NoteFields back = sentinel();
             QCOMPARE(tb::readNoteRecord(rec, back), 9);
             compare(back, f);
