@@ -238,9 +238,19 @@ bool RecordReader::boolean(bool& dest) {
 
 namespace {
 
-constexpr std::array<const char*, kNoteColorCount> kColorTokens{"yellow", "green", "blue", "pink",
-                                                                "purple", "gray",  "dark"};
-static_assert(static_cast<int>(NoteColor::Dark) + 1 == kNoteColorCount);
+// Each colour's name in the record: written by later versions too, so a
+// name never changes.
+struct ColorToken {
+    NoteColor color;
+    const char* token;
+};
+constexpr std::array<ColorToken, kNoteColorCount> kColorTokens{{{NoteColor::Yellow, "yellow"},
+                                                                {NoteColor::Green, "green"},
+                                                                {NoteColor::Blue, "blue"},
+                                                                {NoteColor::Pink, "pink"},
+                                                                {NoteColor::Purple, "purple"},
+                                                                {NoteColor::Gray, "gray"},
+                                                                {NoteColor::Dark, "dark"}}};
 
 constexpr std::string_view kColorName = "color";
 constexpr std::string_view kOnTopName = "ontop";
@@ -248,13 +258,14 @@ constexpr std::string_view kOnTopName = "ontop";
 } // namespace
 
 const char* noteColorToken(NoteColor color) {
-    const auto i = static_cast<std::size_t>(color);
-    return i < kColorTokens.size() ? kColorTokens[i] : kColorTokens[0];
+    for (const ColorToken& t : kColorTokens)
+        if (t.color == color) return t.token;
+    return kColorTokens[0].token; // every colour has its name
 }
 
 std::optional<NoteColor> noteColorFromToken(std::string_view token) {
-    for (std::size_t i = 0; i < kColorTokens.size(); ++i)
-        if (token == kColorTokens[i]) return static_cast<NoteColor>(i);
+    for (const ColorToken& t : kColorTokens)
+        if (token == t.token) return t.color;
     return std::nullopt;
 }
 
