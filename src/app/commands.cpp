@@ -8,14 +8,17 @@ namespace {
 
 using Kind = handover::InstanceMessage::Kind;
 
-constexpr std::array<CommandInfo, 5> kCommands{{
-    {Command::RollNotes, "roll", "&Roll Up/Down Notes", false, false, Kind::Roll,
+constexpr std::array<CommandInfo, 6> kCommands{{
+    {Command::RollNotes, "roll", false, "&Roll Up/Down Notes", 0, false, false, Kind::Roll,
      WhenNotRunning::SayNotRunning},
-    {Command::ShowHideNotes, "show-hide", "&Show/Hide Notes", false, false, Kind::ShowHide,
-     WhenNotRunning::SayNotRunning},
-    {Command::AddNote, "add", "&Add Note", false, true, Kind::Add, WhenNotRunning::Start},
-    {Command::Exit, "exit", "&Exit", true, false, Kind::Exit, WhenNotRunning::EndQuietly},
-    {Command::BringForward, "", nullptr, false, false, Kind::Show, WhenNotRunning::Start},
+    {Command::ShowHideNotes, "show-hide", false, "&Show/Hide Notes", 1, false, false,
+     Kind::ShowHide, WhenNotRunning::SayNotRunning},
+    {Command::AddNote, "add", true, "&Add Note", 2, false, true, Kind::Add, WhenNotRunning::Start},
+    {Command::FindNote, "find", true, "&Find Note...", 4, false, false, Kind::Find,
+     WhenNotRunning::Start},
+    {Command::Exit, "exit", false, "&Exit", 3, true, false, Kind::Exit, WhenNotRunning::EndQuietly},
+    {Command::BringForward, "", false, nullptr, -1, false, false, Kind::Show,
+     WhenNotRunning::Start},
 }};
 
 std::optional<Command> commandForOption(const QString& option) {
@@ -38,22 +41,16 @@ const CommandInfo& commandInfo(Command command) {
 }
 
 std::optional<Command> commandForTrayIndex(int index) {
-    int at = 0;
-    for (const CommandInfo& c : kCommands) {
-        if (!c.trayCaption) continue;
-        if (at++ == index) return c.command;
-    }
+    if (index < 0) return std::nullopt;
+    for (const CommandInfo& c : kCommands)
+        if (c.trayCaption && c.trayIndex == index) return c.command;
     return std::nullopt;
 }
 
 platform::UINT trayIdOf(Command command) {
-    platform::UINT id = kTrayFirstId;
-    for (const CommandInfo& c : kCommands) {
-        if (!c.trayCaption) continue;
-        if (c.command == command) return id;
-        ++id;
-    }
-    return 0;
+    const CommandInfo& c = commandInfo(command);
+    if (!c.trayCaption || c.command != command) return 0;
+    return kTrayFirstId + static_cast<platform::UINT>(c.trayIndex);
 }
 
 std::optional<Command> commandForMessage(handover::InstanceMessage::Kind kind) {
@@ -79,7 +76,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         }
         given = true;
         line.command = *command;
-        if (*command == Command::AddNote && i + 1 < arguments.size() &&
+        if (commandInfo(*command).takesText && i + 1 < arguments.size() &&
             !arguments[i + 1].startsWith(QLatin1String("--")))
             line.text = arguments[++i];
     }

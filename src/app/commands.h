@@ -10,6 +10,7 @@
 
 #include "platform/user32.h"
 #include "handover/messages.h"
+#include "tray/systray.h"
 
 namespace tb {
 
@@ -17,6 +18,7 @@ enum class Command {
     RollNotes,     // every note rolled up, or all down again
     ShowHideNotes, // every note hidden, or all shown again
     AddNote,       // a new note that takes the keyboard
+    FindNote,      // the window that finds a note, its field holding the text
     Exit,          // every note saved, and the program ends
     BringForward,  // a plain second start: every note shown and in front
 };
@@ -30,21 +32,27 @@ enum class WhenNotRunning {
 
 struct CommandInfo {
     Command command;
-    const char* name;                     // the option is "--" + name; empty: none
-    const char* trayCaption;              // nullptr: not on the tray menu
-    bool separatorBefore;                 // on the tray menu
-    bool trayDefault;                     // the tray menu's default item
+    const char* name;                        // the option is "--" + name; empty: none
+    bool takesText;                          // the option may be followed by a text
+    const char* trayCaption;                 // nullptr: not on the tray menu
+    int trayIndex;                           // its menu id's index; -1: not on the tray menu
+    bool separatorBefore;                    // on the tray menu
+    bool trayDefault;                        // the tray menu's default item
     handover::InstanceMessage::Kind message; // what a second start sends
     WhenNotRunning whenNotRunning;
 };
 
-// In tray menu order: a tray command's menu id is kTrayFirstId plus its
-// place among the tray commands.
+// In tray menu order. A tray command's menu id is kTrayFirstId plus its
+// trayIndex, which is its own for good, whatever its place in the menu: a
+// new command takes the next index unused. So 8192 Roll, 8193 Show/Hide,
+// 8194 Add and 8195 Exit, as they always were, and 8196 Find, shown second
+// to last. The tray's window procedure makes the index of the id
+// (trayMenuIndex in tray/systray.h).
 std::span<const CommandInfo> commandTable();
-inline constexpr platform::UINT kTrayFirstId = 8192;
+inline constexpr platform::UINT kTrayFirstId = kTrayMenuFirstId;
 
 const CommandInfo& commandInfo(Command command);
-// Nothing for an id or message no command has.
+// Nothing for an index or message no command has.
 std::optional<Command> commandForTrayIndex(int index);
 std::optional<Command> commandForMessage(handover::InstanceMessage::Kind kind);
 platform::UINT trayIdOf(Command command); // 0 when not on the tray menu
@@ -52,7 +60,7 @@ platform::UINT trayIdOf(Command command); // 0 when not on the tray menu
 // A start's own options (Qt has taken its own by then).
 struct CommandLine {
     Command command = Command::BringForward;
-    QString text;  // --add's text; empty for the usual "..."
+    QString text;  // --add's text (empty for the usual "...") or --find's
     QString error; // set when the options cannot be taken: end with status 2
 };
 CommandLine parseCommandLine(const QStringList& arguments);

@@ -15,7 +15,7 @@
 namespace {
 
 const char* const kUsage =
-    "Usage: tackbloom [--add [TEXT] | --show-hide | --roll | --exit]\n"
+    "Usage: tackbloom [--add [TEXT] | --find [TEXT] | --show-hide | --roll | --exit]\n"
     "Desktop notes: each note a small window, each saved as a text file in the\n"
     "folder Notes beside the program (or in ~/.local/share/tackbloom/Notes).\n"
     "Starting it again while it runs brings its notes forward; that start ends\n"
@@ -25,6 +25,8 @@ const char* const kUsage =
     "The tray menu's commands, for a desktop without a tray or a key binding:\n"
     "  --add [TEXT]  add a note (holding TEXT) in the running copy, starting it\n"
     "                if none runs\n"
+    "  --find [TEXT] open the window that finds a note (TEXT in its search\n"
+    "                field) in the running copy, starting it if none runs\n"
     "  --show-hide   hide every note, or show them all again\n"
     "  --roll        roll every note up, or all down again\n"
     "  --exit        save every note and end the running copy; status 0 also\n"
@@ -149,8 +151,7 @@ int main(int argc, char** argv) {
         if (tb::frmMain::instance().IsLoaded()) tb::frmMain::instance().Unload();
     });
     tb::Main(notesFolder);
-    if (options.command == tb::Command::AddNote)
-        tb::frmMain::instance().runCommand(tb::Command::AddNote, options.text);
+    if (command.takesText) tb::frmMain::instance().runCommand(options.command, options.text);
     // Only now: a request acted on while the notes open would act on notes
     // half made; its sender waits for the answer until then. One that comes
     // once the program is ending is not taken, so the second start waits

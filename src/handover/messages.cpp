@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "platform/localserver.h"
 
@@ -14,7 +15,18 @@ namespace tb::handover {
 
 namespace {
 const QByteArray kMagic = "TACKBLOOM 2 ";
-const QByteArray kAdd = kMagic + "ADD ";
+// The messages that carry a text: the kind's word and the text's length in
+// bytes on the first line, then the text as UTF-8.
+struct WithText {
+    InstanceMessage::Kind kind;
+    const char* word; // with the space before the length
+};
+constexpr WithText kWithText[] = {{InstanceMessage::Add, "ADD "}, {InstanceMessage::Find, "FIND "}};
+bool carriesText(InstanceMessage::Kind kind) {
+    for (const WithText& w : kWithText)
+        if (w.kind == kind) return true;
+    return false;
+}
 // The messages that are one line: each kind's.
 struct Line {
     InstanceMessage::Kind kind;
@@ -34,7 +46,7 @@ std::optional<InstanceMessage::Kind> kindOfLine(const QByteArray& line) {
         if (line == kMagic + l.word + '\n') return l.kind;
     return std::nullopt;
 }
-// The longest first line a message has: the magic, ADD and the length.
+// The longest first line a message has: the magic, FIND and the length.
 constexpr qsizetype kMaxFirstLine = 32;
 // What the running copy says as soon as it gets to a connection; only then
 // is a message sent, so one it never read is never acted on after its
@@ -53,10 +65,33 @@ constexpr int kLookMs = 200;
 } // namespace
 
 QByteArray encodeMessage(const InstanceMessage& message) {
-    if (message.kind != InstanceMessage::Add) return lineOf(message.kind);
-    const QByteArray text = message.text.toUtf8();
-    return kAdd + QByteArray::number(text.size()) + '\n' + text;
+    for (const WithText& w : kWithText) {
+        if (w.kind != message.kind) continue;
+        const QByteArray text = message.text.toUtf8();
+        return kMagic + w.word + QByteArray::number(text.size()) + '\n' + text;
+    }
+    return lineOf(message.kind);
 }
+
+namespace {
+// The kind whose first line `line` (with its LF) is, with the length of the
+// text that follows; nothing for any other line.
+std::optional<std::pair<InstanceMessage::Kind, qsizetype>> textLine(const QByteArray& line) {
+    for (const WithText& w : kWithText) {
+        const QByteArray head = kMagic + w.word;
+        if (!line.startsWith(head)) continue;
+        const QByteArray digits = line.mid(head.size(), line.size() - head.size() - 1);
+        // Plain decimal only: no sign, space or leading zero.
+        if (digits.isEmpty() || (digits.size() > 1 && digits.startsWith('0'))) return std::nullopt;
+        for (char c : digits)
+            if (c < '0' || c > '9') return std::nullopt;
+        const qsizetype textBytes = digits.toLongLong();
+        if (textBytes > kMaxTextBytes) return std::nullopt;
+        return std::pair(w.kind, textBytes);
+    }
+    return std::nullopt;
+}
+} // namespace
 
 qsizetype messageLength(const QByteArray& start) {
     if (!kMagic.startsWith(start.left(kMagic.size()))) return -1;
@@ -64,15 +99,8 @@ qsizetype messageLength(const QByteArray& start) {
     if (end < 0) return start.size() < kMaxFirstLine ? 0 : -1;
     const QByteArray line = start.left(end + 1);
     if (kindOfLine(line)) return line.size();
-    if (!line.startsWith(kAdd)) return -1;
-    const QByteArray digits = line.mid(kAdd.size(), line.size() - kAdd.size() - 1);
-    // Plain decimal only: no sign, space or leading zero.
-    if (digits.isEmpty() || (digits.size() > 1 && digits.startsWith('0'))) return -1;
-    for (char c : digits)
-        if (c < '0' || c > '9') return -1;
-    const qsizetype textBytes = digits.toLongLong();
-    if (textBytes > kMaxTextBytes) return -1;
-    return line.size() + textBytes;
+    const auto withText = textLine(line);
+    return withText ? line.size() + withText->second : -1;
 }
 
 std::optional<InstanceMessage> decodeMessage(const QByteArray& bytes) {
@@ -83,9 +111,12 @@ std::optional<InstanceMessage> decodeMessage(const QByteArray& bytes) {
     // of the encoding, which is always UTF-8 here.
     QStringDecoder utf8(QStringDecoder::Utf8,
                         QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    const QString text = utf8(bytes.mid(bytes.indexOf('\n') + 1));
+    const qsizetype lineEnd = bytes.indexOf('\n') + 1;
+    const auto withText = textLine(bytes.left(lineEnd));
+    if (!withText) return std::nullopt;
+    const QString text = utf8(bytes.mid(lineEnd));
     if (utf8.hasError() || text.contains(QChar(0))) return std::nullopt;
-    return InstanceMessage{InstanceMessage::Add, text};
+    return InstanceMessage{withText->first, text};
 }
 
 MessageServer::MessageServer(const QString& socketPath, QObject* parent)
@@ -174,7 +205,7 @@ void MessageServer::accept() {
 SendResult sendMessage(const QString& socketPath, const InstanceMessage& message,
                        const std::function<bool()>& holderAlive,
                        std::chrono::milliseconds patience) {
-    if (message.kind == InstanceMessage::Add) {
+    if (carriesText(message.kind)) {
         const qsizetype bytes = message.text.toUtf8().size();
         if (bytes > kMaxTextBytes)
             return {SendResult::TooLong,

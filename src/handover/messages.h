@@ -1,6 +1,7 @@
 // A second start of the program talks to the copy that runs on the same
-// notes: it asks it to bring its notes forward, to add a note, or for one
-// of the tray's commands on all notes (roll up or down, show or hide, exit).
+// notes: it asks it to bring its notes forward, to add a note, to open the
+// window that finds a note, or for one of the tray's commands on all notes
+// (roll up or down, show or hide, exit).
 // Only the same user can reach the socket, and the sender, before it sends
 // anything, makes sure that what answers runs as that user too. A message can do
 // nothing else: any other bytes, too many of them, or a peer that says
@@ -27,12 +28,15 @@
 namespace tb::handover {
 
 struct InstanceMessage {
-    enum Kind { Show, Add, ShowHide, Roll, Exit } kind = Show;
-    QString text; // Add: the new note's text; empty for the usual "..."
+    enum Kind { Show, Add, ShowHide, Roll, Exit, Find } kind = Show;
+    // Add: the new note's text, empty for the usual "..."; Find: what to
+    // look for, empty for every note.
+    QString text;
     bool operator==(const InstanceMessage&) const = default;
 };
 
-// The most UTF-8 bytes the text of an added note may have to be handed over.
+// The most UTF-8 bytes the text of an added note (or of a search) may have
+// to be handed over.
 inline constexpr qsizetype kMaxTextBytes = 64 * 1024;
 
 QByteArray encodeMessage(const InstanceMessage& message);

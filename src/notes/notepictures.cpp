@@ -35,10 +35,13 @@ T& cached(std::map<qreal, T>*& cache, qreal dpr, const std::function<T()>& make)
 }
 } // namespace
 
-QPixmap questionMarkPicture(qreal dpr) {
-    static std::map<qreal, QPixmap>* cache = nullptr;
-    return cached<QPixmap>(cache, dpr, [dpr] {
-        return drawn(16, dpr, QColor(0xFF, 0xFF, 0x80), [](QPainter& p) {
+QPixmap questionMarkPicture(qreal dpr, QColor ground) {
+    // One cache per ground: a handful of note colours.
+    static std::map<QRgb, std::map<qreal, QPixmap>*>* caches = nullptr;
+    if (!caches) caches = new std::map<QRgb, std::map<qreal, QPixmap>*>;
+    std::map<qreal, QPixmap>*& cache = (*caches)[ground.rgba()];
+    return cached<QPixmap>(cache, dpr, [dpr, ground] {
+        return drawn(16, dpr, ground, [](QPainter& p) {
             QFont f(QStringLiteral("DejaVu Sans"));
             f.setPixelSize(16);
             f.setBold(true);

@@ -13,10 +13,14 @@ namespace tb {
 
 Shangle::Shangle(QWidget* parent) : QWidget(parent), Placed(this) {
     setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0xC0));
-    setPalette(pal);
+    setGround(QColor(0xFF, 0xFF, 0xC0));
     setCursor(Qt::SizeFDiagCursor);
+}
+
+void Shangle::setGround(const QColor& ground) {
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, ground);
+    setPalette(pal);
 }
 
 void Shangle::paintEvent(QPaintEvent*) {

@@ -10,6 +10,9 @@ namespace tb {
 class Shangle : public QWidget, public platform::Placed {
   public:
     explicit Shangle(QWidget* parent);
+    // The grip's ground: the note's text box colour (the yellow note's at
+    // first).
+    void setGround(const QColor& ground);
 
   protected:
     void paintEvent(QPaintEvent*) override;

@@ -1,5 +1,6 @@
 #include "store/noterecord.h"
 
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -94,6 +95,12 @@ RecordWriter& RecordWriter::text(std::string_view bytes) {
     return *this;
 }
 
+RecordWriter& RecordWriter::verbatim(std::string_view item) {
+    separate();
+    out_.append(item);
+    return *this;
+}
+
 RecordWriter& RecordWriter::boolean(bool value) {
     separate();
     out_ += value ? "#TRUE#" : "#FALSE#";
@@ -137,11 +144,13 @@ bool RecordReader::atEnd() const {
     return p >= in_.size();
 }
 
-bool RecordReader::next(std::string& item, bool& quoted) {
+bool RecordReader::next(std::string& item, bool& quoted, std::string_view* source) {
     // Blanks and line ends before an item separate nothing; skip them.
     while (pos_ < in_.size() && (isBlank(in_[pos_]) || isLineEnd(in_[pos_])))
         ++pos_;
     if (pos_ >= in_.size()) return false;
+    const std::size_t start = pos_;
+    bool unclosed = false;
     item.clear();
     quoted = in_[pos_] == '"';
     if (quoted) {
@@ -153,6 +162,7 @@ bool RecordReader::next(std::string& item, bool& quoted) {
             if (q == std::string_view::npos) {
                 item.append(in_.substr(pos_));
                 pos_ = in_.size();
+                unclosed = true;
                 break;
             }
             item.append(in_.substr(pos_, q - pos_));
@@ -168,12 +178,20 @@ bool RecordReader::next(std::string& item, bool& quoted) {
         while (pos_ < in_.size() && in_[pos_] != ',' && !isLineEnd(in_[pos_]))
             ++pos_;
     } else {
-        std::size_t start = pos_;
         while (pos_ < in_.size() && in_[pos_] != ',' && !isLineEnd(in_[pos_]))
             ++pos_;
         item.assign(in_.substr(start, pos_ - start));
         while (!item.empty() && isBlank(item.back()))
             item.pop_back();
+    }
+    if (source) {
+        // Without its trailing blanks; an unclosed text also without the line
+        // end that closes the file, which the writer adds again: written back,
+        // the item then reads as the same bytes.
+        std::size_t end = pos_;
+        while (end > start && (isBlank(in_[end - 1]) || (unclosed && isLineEnd(in_[end - 1]))))
+            --end;
+        *source = in_.substr(start, end - start);
     }
     if (pos_ < in_.size()) {
         if (in_[pos_] == ',') {
@@ -218,6 +236,72 @@ bool RecordReader::boolean(bool& dest) {
     return true;
 }
 
+namespace {
+
+// Each colour's name in the record: written by later versions too, so a
+// name never changes.
+struct ColorToken {
+    NoteColor color;
+    const char* token;
+};
+constexpr std::array<ColorToken, kNoteColorCount> kColorTokens{{{NoteColor::Yellow, "yellow"},
+                                                                {NoteColor::Green, "green"},
+                                                                {NoteColor::Blue, "blue"},
+                                                                {NoteColor::Pink, "pink"},
+                                                                {NoteColor::Purple, "purple"},
+                                                                {NoteColor::Gray, "gray"},
+                                                                {NoteColor::Dark, "dark"}}};
+
+constexpr std::string_view kColorName = "color";
+constexpr std::string_view kOnTopName = "ontop";
+
+} // namespace
+
+const char* noteColorToken(NoteColor color) {
+    for (const ColorToken& t : kColorTokens)
+        if (t.color == color) return t.token;
+    return kColorTokens[0].token; // every colour has its name
+}
+
+std::optional<NoteColor> noteColorFromToken(std::string_view token) {
+    for (const ColorToken& t : kColorTokens)
+        if (token == t.token) return t.color;
+    return std::nullopt;
+}
+
+void RecordReader::readOptionalItems(NoteFields& f) {
+    f.color = NoteColor::Yellow;
+    f.onTop = false;
+    f.unknownItems.clear();
+    bool haveColor = false;
+    bool haveOnTop = false;
+    std::string item;
+    bool quoted = false;
+    std::string_view source;
+    while (next(item, quoted, &source)) {
+        if (!quoted && item.empty()) continue; // ",," holds nothing
+        const std::size_t eq = quoted ? item.find('=') : std::string::npos;
+        const std::string_view name =
+            eq == std::string::npos ? std::string_view() : std::string_view(item).substr(0, eq);
+        const std::string_view value =
+            eq == std::string::npos ? std::string_view() : std::string_view(item).substr(eq + 1);
+        if (name == kColorName) {
+            if (const auto c = noteColorFromToken(value)) {
+                if (!haveColor) f.color = *c;
+                haveColor = true;
+                continue;
+            }
+        } else if (name == kOnTopName) {
+            if (value == "0" || value == "1") {
+                if (!haveOnTop) f.onTop = value == "1";
+                haveOnTop = true;
+                continue;
+            }
+        }
+        f.unknownItems.emplace_back(source);
+    }
+}
+
 int readNoteRecord(std::string_view bytes, NoteFields& f) {
     RecordReader r(bytes);
     int n = 0;
@@ -238,7 +322,9 @@ int readNoteRecord(std::string_view bytes, NoteFields& f) {
     if (!r.boolean(f.isUp)) return n;
     ++n;
     if (!r.integer(f.stripWidth)) return n;
-    return ++n;
+    ++n;
+    r.readOptionalItems(f);
+    return n;
 }
 
 bool hasNoteRecordShape(std::string_view bytes) {
@@ -262,6 +348,11 @@ std::string writeNoteRecord(const NoteFields& f) {
         .integer(f.foreColor)
         .boolean(f.isUp)
         .integer(f.stripWidth);
+    if (f.color != NoteColor::Yellow)
+        w.text(std::string(kColorName) + '=' + noteColorToken(f.color));
+    if (f.onTop) w.text(std::string(kOnTopName) + "=1");
+    for (const std::string& item : f.unknownItems)
+        w.verbatim(item);
     // The record is built once, not copied: a long note's text then needs
     // one buffer, not two.
     return std::move(w).finish();

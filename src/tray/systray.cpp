@@ -156,13 +156,20 @@ void SysTray::DispatchMouseMessage(std::int32_t mouseMessage, std::int32_t Id) {
     }
 }
 
+int trayMenuIndex(WPARAM wParam) {
+    // The high word is zero for a menu's command (one for an accelerator, a
+    // control's notification code otherwise).
+    if (wParam < kTrayMenuFirstId || wParam >= kTrayMenuFirstId + kTrayMenuIdCount) return -1;
+    return static_cast<int>(wParam - kTrayMenuFirstId);
+}
+
 LRESULT TrayWindowProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
     ResumeNext step;
-    if (uMsg == WM_COMMAND && HiWord(static_cast<std::int32_t>(wParam)) == 0) {
-        if (wParam & 0x2000) {
+    if (uMsg == WM_COMMAND) {
+        if (const int index = trayMenuIndex(wParam); index >= 0) {
             step([&] {
                 if (!trayObjectPtr) throw RuntimeError(91); // object not set
-                trayObjectPtr->RaiseMenuClick(static_cast<std::int16_t>(wParam & 3));
+                trayObjectPtr->RaiseMenuClick(static_cast<std::int16_t>(index));
             });
         }
     } else if (uMsg == TRAY_CALLBACK_MESSAGE) {

@@ -12,6 +12,14 @@ namespace tb {
 
 inline constexpr platform::UINT TRAY_CALLBACK_MESSAGE = platform::WM_USER + 101; // 1125
 
+// The menu commands the holder hears of: ids from kTrayMenuFirstId (8192)
+// on, kTrayMenuIdCount of them, each id the first plus the item's index.
+inline constexpr platform::UINT kTrayMenuFirstId = 0x2000;
+inline constexpr platform::UINT kTrayMenuIdCount = 0x100;
+// The index a WM_COMMAND's wParam names; -1 for any other command (other
+// ids, accelerators, notifications).
+int trayMenuIndex(platform::WPARAM wParam);
+
 // What the holder of a SysTray hears.
 class SysTrayEvents {
   public:

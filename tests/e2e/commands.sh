@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The tray menu's commands without the tray: each by name on the command
-# line (--roll, --show-hide, --add, --exit) and through the desktop entry's
-# actions, run as a launcher runs them (their Exec lines), acting on the
-# running copy. With none running, --show-hide and --roll say "not running"
+# line (--roll, --show-hide, --add, --find, --exit) and through the desktop
+# entry's actions, run as a launcher runs them (their Exec lines), acting on
+# the running copy. With none running, --show-hide and --roll say "not running"
 # with status 1 and --exit ends with status 0, and none of them starts the
 # program; also without a window system.
 #   commands.sh [PROGRAM]
@@ -49,9 +49,10 @@ run_action() {
 }
 
 # The actions a launcher shows, by their names.
-e2e_check_eq "the entry's actions" "new-note;show-hide;roll;exit;" \
+e2e_check_eq "the entry's actions" "new-note;find-note;show-hide;roll;exit;" \
     "$(awk -F= '/^\[/ { g = $0 } g == "[Desktop Entry]" && $1 == "Actions" { print $2 }' "$entry")"
-for pair in "new-note:New Note" "show-hide:Show/Hide Notes" "roll:Roll Up/Down Notes" "exit:Exit"; do
+for pair in "new-note:New Note" "find-note:Find Note" "show-hide:Show/Hide Notes" \
+    "roll:Roll Up/Down Notes" "exit:Exit"; do
     name="$(awk -v group="[Desktop Action ${pair%%:*}]" '
         /^\[/ { inside = ($0 == group); next }
         inside && /^Name=/ { sub(/^Name=/, ""); print; exit }' "$entry")"
@@ -154,6 +155,16 @@ tb_notes_when_steady 3 || e2e_fail "the New Note action did not add a note"
 sleep 0.5
 xdotool type --delay 40 'From the launcher'
 sleep 0.5
+
+# Finding: by option with a text and by action, each handed to the running
+# copy, which takes it.
+e2e_note "finding"
+tb_start_again "$app" --find "first"
+e2e_check_eq "--find TEXT: status" 0 "$?"
+[ ! -s "$tb_again_out" ] || e2e_fail "--find TEXT said: $(tb_show "$tb_again_out")"
+run_action find-note
+e2e_check_eq "action find-note: status" 0 "$?"
+[ ! -s "$tb_again_out" ] || e2e_fail "action find-note said: $(tb_show "$tb_again_out")"
 
 # Exit by action: answered once every note is saved, so the files hold
 # the notes as soon as the command has ended.

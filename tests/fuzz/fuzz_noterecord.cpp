@@ -1,5 +1,6 @@
 // Any bytes at all in a note file: the reader must not crash, and what it
-// reads must survive being written and read again unchanged.
+// reads (the items kept after the ninth too) must survive being written and
+// read again unchanged.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -19,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         again.clientHeight != first.clientHeight || again.clientWidth != first.clientWidth ||
         again.text != first.text || again.fontSize != first.fontSize ||
         again.foreColor != first.foreColor || again.isUp != first.isUp ||
-        again.stripWidth != first.stripWidth)
+        again.stripWidth != first.stripWidth || !tb::sameSettings(again, first))
         std::abort();
     return 0;
 }

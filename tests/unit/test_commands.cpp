@@ -20,7 +20,7 @@ class TestCommands : public QObject {
   private slots:
     // The tray's window procedure makes an index of ids 8192 and up; the
     // menu is built with the same ids, so each id reaches the command its
-    // item shows.
+    // item shows. Each id stays what it was when a command joins the menu.
     void trayIds_data() {
         QTest::addColumn<Command>("command");
         QTest::addColumn<uint>("id");
@@ -29,19 +29,47 @@ class TestCommands : public QObject {
         QTest::newRow("show/hide") << Command::ShowHideNotes << 8193u << "&Show/Hide Notes";
         QTest::newRow("add") << Command::AddNote << 8194u << "&Add Note";
         QTest::newRow("exit") << Command::Exit << 8195u << "&Exit";
+        QTest::newRow("find") << Command::FindNote << 8196u << "&Find Note...";
     }
     void trayIds() {
         QFETCH(Command, command);
         QFETCH(uint, id);
         QFETCH(QString, caption);
         QCOMPARE(tb::trayIdOf(command), id);
-        QCOMPARE(tb::commandForTrayIndex(int(id - tb::kTrayFirstId)), std::optional(command));
+        QCOMPARE(tb::commandForTrayIndex(tb::trayMenuIndex(id)), std::optional(command));
         QCOMPARE(QString::fromUtf8(tb::commandInfo(command).trayCaption), caption);
+    }
+
+    // The menu's order is not the ids' order: Find comes right after Add.
+    void trayMenuOrder() {
+        QList<Command> order;
+        for (const tb::CommandInfo& c : tb::commandTable())
+            if (c.trayCaption) order << c.command;
+        QCOMPARE(order, (QList<Command>{Command::RollNotes, Command::ShowHideNotes,
+                                        Command::AddNote, Command::FindNote, Command::Exit}));
+    }
+
+    // Ids no command has, and commands that are no menu's, reach nothing.
+    void unknownTrayIds_data() {
+        QTest::addColumn<uint>("wParam");
+        QTest::addColumn<int>("index"); // -1: not a tray menu id at all
+        QTest::newRow("the next id") << 8197u << 5;
+        QTest::newRow("the last id") << 0x20FFu << 255;
+        QTest::newRow("just past the ids") << 0x2100u << -1;
+        QTest::newRow("just before them") << 0x1FFFu << -1;
+        QTest::newRow("bit 13 and low bits") << 0x6007u << -1;
+        QTest::newRow("bit 13 and high bits") << 0x2FFCu << -1;
+        QTest::newRow("an accelerator") << 0x00012002u << -1;
+        QTest::newRow("a notification") << 0x03002001u << -1;
+    }
+    void unknownTrayIds() {
+        QFETCH(uint, wParam);
+        QTEST(tb::trayMenuIndex(wParam), "index");
+        QCOMPARE(tb::commandForTrayIndex(tb::trayMenuIndex(wParam)), std::nullopt);
     }
 
     void notOnTheTray() {
         QCOMPARE(tb::trayIdOf(Command::BringForward), 0u);
-        QCOMPARE(tb::commandForTrayIndex(4), std::nullopt);
         QCOMPARE(tb::commandForTrayIndex(-1), std::nullopt);
     }
 
@@ -53,7 +81,7 @@ class TestCommands : public QObject {
             QVERIFY2(kinds.insert(c.message).second, c.name);
             QCOMPARE(tb::commandForMessage(c.message), std::optional(c.command));
         }
-        QCOMPARE(kinds.size(), std::size_t(5));
+        QCOMPARE(kinds.size(), std::size_t(6));
     }
 
     // What a start with these arguments asks for; an error ends it with
@@ -76,6 +104,20 @@ class TestCommands : public QObject {
         QTest::newRow("add, text with a dash")
             << QStringList{"--add", "-5 degrees"} << Command::AddNote << "-5 degrees"
             << "";
+        QTest::newRow("find") << QStringList{"--find"} << Command::FindNote << ""
+                              << "";
+        QTest::newRow("find with text")
+            << QStringList{"--find", "caf\u00e9"} << Command::FindNote << "caf\u00e9"
+            << "";
+        QTest::newRow("find, text with a dash")
+            << QStringList{"--find", "-rf"} << Command::FindNote << "-rf"
+            << "";
+        QTest::newRow("find, then another command")
+            << QStringList{"--find", "--add"} << Command::FindNote << ""
+            << "only one command at a time: --add";
+        QTest::newRow("find with two texts")
+            << QStringList{"--find", "a", "b"} << Command::FindNote << "a"
+            << "unknown option b";
         QTest::newRow("show/hide") << QStringList{"--show-hide"} << Command::ShowHideNotes << ""
                                    << "";
         QTest::newRow("roll") << QStringList{"--roll"} << Command::RollNotes << ""
@@ -106,7 +148,7 @@ class TestCommands : public QObject {
         QTEST(line.text, "text");
     }
 
-    // With no copy running: a plain start and --add start the program,
+    // With no copy running: a plain start, --add and --find start the program,
     // --exit has nothing to do, and the commands on all notes say "not
     // running". Only the last two need no window system.
     void whenNotRunning_data() {
@@ -114,6 +156,7 @@ class TestCommands : public QObject {
         QTest::addColumn<WhenNotRunning>("when");
         QTest::newRow("plain start") << QStringList{} << WhenNotRunning::Start;
         QTest::newRow("add") << QStringList{"--add", "x"} << WhenNotRunning::Start;
+        QTest::newRow("find") << QStringList{"--find", "x"} << WhenNotRunning::Start;
         QTest::newRow("show/hide") << QStringList{"--show-hide"} << WhenNotRunning::SayNotRunning;
         QTest::newRow("roll") << QStringList{"--roll"} << WhenNotRunning::SayNotRunning;
         QTest::newRow("exit") << QStringList{"--exit"} << WhenNotRunning::EndQuietly;

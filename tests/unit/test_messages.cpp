@@ -130,6 +130,26 @@ class TestMessages : public QObject {
                               << int(InstanceMessage::Roll) << QString();
         QTest::newRow("exit") << QByteArray("TACKBLOOM 2 EXIT\n") << true
                               << int(InstanceMessage::Exit) << QString();
+        // What to look for in the notes: a text, as with ADD.
+        QTest::newRow("find") << QByteArray("TACKBLOOM 2 FIND 5\ncaf\xc3\xa9") << true
+                              << int(InstanceMessage::Find) << QString::fromUtf8("café");
+        QTest::newRow("find, no text") << QByteArray("TACKBLOOM 2 FIND 0\n") << true
+                                       << int(InstanceMessage::Find) << QString();
+        QTest::newRow("find, the most text")
+            << QByteArray("TACKBLOOM 2 FIND 65536\n") + QByteArray(tb::handover::kMaxTextBytes, 'x')
+            << true << int(InstanceMessage::Find) << QString(tb::handover::kMaxTextBytes, u'x');
+        QTest::newRow("find without a length")
+            << QByteArray("TACKBLOOM 2 FIND\n") << false << 0 << QString();
+        QTest::newRow("find, a length with a leading zero")
+            << QByteArray("TACKBLOOM 2 FIND 05\nhello") << false << 0 << QString();
+        QTest::newRow("find, more bytes than said")
+            << QByteArray("TACKBLOOM 2 FIND 2\nabc") << false << 0 << QString();
+        QTest::newRow("find, not UTF-8")
+            << QByteArray("TACKBLOOM 2 FIND 4\ncaf\xe9") << false << 0 << QString();
+        QTest::newRow("find, too much text")
+            << QByteArray("TACKBLOOM 2 FIND 65537\n") +
+                   QByteArray(tb::handover::kMaxTextBytes + 1, 'x')
+            << false << 0 << QString();
         QTest::newRow("exit with text after it")
             << QByteArray("TACKBLOOM 2 EXIT\nnow") << false << 0 << QString();
         QTest::newRow("roll with a length")
@@ -173,6 +193,10 @@ class TestMessages : public QObject {
         QTest::newRow("an unknown command") << QByteArray("TACKBLOOM 2 QUIT\n") << qsizetype(-1);
         QTest::newRow("add, before its text")
             << QByteArray("TACKBLOOM 2 ADD 100\n") << qsizetype(120);
+        QTest::newRow("find, before its text")
+            << QByteArray("TACKBLOOM 2 FIND 7\n") << qsizetype(26);
+        QTest::newRow("find, more text than allowed")
+            << QByteArray("TACKBLOOM 2 FIND 65537\n") << qsizetype(-1);
         QTest::newRow("not ours from the first byte")
             << QByteArray("GET / HTTP/1.1") << qsizetype(-1);
         QTest::newRow("a first line that never ends")
@@ -209,6 +233,10 @@ class TestMessages : public QObject {
                  SendResult::Delivered);
         QCOMPARE(taken.messages.size(), std::size_t(2));
         QCOMPARE(taken.messages[1].kind, InstanceMessage::Show);
+        const InstanceMessage find{InstanceMessage::Find, QString::fromUtf8("caf\u00e9 list")};
+        QCOMPARE(sendWhileServing(socketPath(), find, alive).outcome, SendResult::Delivered);
+        QCOMPARE(taken.messages.size(), std::size_t(3));
+        QCOMPARE(taken.messages[2], find);
     }
 
     void runningCopyTakesTextExactly_data() {
@@ -368,6 +396,10 @@ class TestMessages : public QObject {
         QVERIFY2(sent.error.contains(QString::number(tb::handover::kMaxTextBytes + 1)) &&
                      sent.error.contains(QString::number(tb::handover::kMaxTextBytes)),
                  qPrintable(sent.error));
+        // What to look for is held to the same limit.
+        const SendResult find = tb::handover::sendMessage(
+            socketPath(), {InstanceMessage::Find, most + u'x'}, alive, 2s);
+        QCOMPARE(find.outcome, SendResult::TooLong);
         QTest::qWait(200);
         QCOMPARE(connections.count(), 0);
     }

@@ -475,8 +475,11 @@ class TestTray : public QObject {
         QTest::newRow("add") << WM_COMMAND << 8194u << 0 << "MenuClick 2";
         QTest::newRow("exit") << WM_COMMAND << 8195u << 0 << "MenuClick 3";
         QTest::newRow("lParam ignored") << WM_COMMAND << 8194u << 99 << "MenuClick 2";
-        QTest::newRow("bit 13 and low bits") << WM_COMMAND << 0x6007u << 0 << "MenuClick 3";
-        QTest::newRow("bit 13 alone above") << WM_COMMAND << 0x2FFCu << 0 << "MenuClick 0";
+        QTest::newRow("find") << WM_COMMAND << 8196u << 0 << "MenuClick 4";
+        QTest::newRow("the last menu id") << WM_COMMAND << 0x20FFu << 0 << "MenuClick 255";
+        QTest::newRow("past the menu ids") << WM_COMMAND << 0x2100u << 0 << "";
+        QTest::newRow("bit 13 and low bits") << WM_COMMAND << 0x6007u << 0 << "";
+        QTest::newRow("bit 13 alone above") << WM_COMMAND << 0x2FFCu << 0 << "";
         QTest::newRow("no bit 13") << WM_COMMAND << 0x1FFFu << 0 << "";
         QTest::newRow("higher bits without bit 13") << WM_COMMAND << 0xC002u << 0 << "";
         QTest::newRow("other command") << WM_COMMAND << 100u << 0 << "";

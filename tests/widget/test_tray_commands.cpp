@@ -234,9 +234,9 @@ class TestTrayCommands : public QObject, public tbtest::NotesFolder<TrayMain> {
         const QPoint pointer = QCursor::pos();
         const MenuSeen seen = clickIcon(mouse, [](QMenu* m) { m->close(); });
         QCOMPARE(seen.texts, (QStringList{"&Roll Up/Down Notes", "&Show/Hide Notes", "&Add Note",
-                                          "", "&Exit"}));
-        QCOMPARE(seen.separators, (QList<bool>{false, false, false, true, false}));
-        QCOMPARE(seen.bold, (QList<bool>{false, false, true, false, false}));
+                                          "&Find Note...", "", "&Exit"}));
+        QCOMPARE(seen.separators, (QList<bool>{false, false, false, false, true, false}));
+        QCOMPARE(seen.bold, (QList<bool>{false, false, true, false, false, false}));
         // Centred on the pointer.
         QVERIFY2(qAbs(seen.geometry.center().x() - pointer.x()) <= 2,
                  qPrintable(QStringLiteral("menu %1..%2, pointer %3")
@@ -260,6 +260,7 @@ class TestTrayCommands : public QObject, public tbtest::NotesFolder<TrayMain> {
         QTest::newRow("add") << "&Add Note" << 8194 << Qt::LeftButton;
         QTest::newRow("roll, right button") << "&Roll Up/Down Notes" << 8192 << Qt::RightButton;
         QTest::newRow("add, right button") << "&Add Note" << 8194 << Qt::RightButton;
+        QTest::newRow("find") << "&Find Note..." << 8196 << Qt::LeftButton;
     }
     void menuChoice() {
         // Skipped: an added note has no file yet.
@@ -677,7 +678,7 @@ class TestTrayCommands : public QObject, public tbtest::NotesFolder<TrayMain> {
 
         if (outcome == QLatin1String("menu"))
             QCOMPARE(menuSeen, (QStringList{"&Roll Up/Down Notes", "&Show/Hide Notes", "&Add Note",
-                                            QString(), "&Exit"}));
+                                            "&Find Note...", QString(), "&Exit"}));
         else
             QVERIFY2(menuSeen.isEmpty(), qPrintable(menuSeen.join(u',')));
         if (outcome == QLatin1String("home page"))

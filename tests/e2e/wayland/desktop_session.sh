@@ -81,7 +81,7 @@ wait "$other" 2>/dev/null
 # -- The icon and its exported menu.
 xfce_find_tray_menu
 layout="$(xfce_menu_items)"
-e2e_check_eq "the exported tray menu" "_Roll Up/Down Notes|_Show/Hide Notes|_Add Note|-|_Exit" \
+e2e_check_eq "the exported tray menu" "_Roll Up/Down Notes|_Show/Hide Notes|_Add Note|_Find Note...|-|_Exit" \
     "$(cut -d' ' -f2- <<<"$layout" | paste -sd'|')"
 
 # -- A left click as the host sends it: the menu at the place given, far

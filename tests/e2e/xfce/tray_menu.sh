@@ -25,7 +25,7 @@ tb_windows_when_steady 1 30 || e2e_fail "expected the welcome note's window: $tb
 xfce_find_tray_menu
 layout="$(xfce_menu_items)"
 # The mnemonic is an underscore on the bus.
-e2e_check_eq "the exported tray menu" "_Roll Up/Down Notes|_Show/Hide Notes|_Add Note|-|_Exit" \
+e2e_check_eq "the exported tray menu" "_Roll Up/Down Notes|_Show/Hide Notes|_Add Note|_Find Note...|-|_Exit" \
     "$(cut -d' ' -f2- <<<"$layout" | paste -sd'|')"
 add_id="$(xfce_menu_id "$layout" _Add\ Note)"
 showhide_id="$(xfce_menu_id "$layout" _Show/Hide\ Notes)"
