@@ -95,6 +95,8 @@ class frmMain : public platform::Form, public SysTrayEvents, public NoteHost {
     void mnuNoteDelete_Click();
     void mnuNoteFontSize_Click(int points);
     void mnuTextFontColor_Click(std::int32_t colour);
+    void mnuNoteColor_Click(NoteColor color);
+    void mnuNoteKeepOnTop_Click();
 
     std::unique_ptr<SysTray> IconEvent; // the tray icon's only owner
     platform::HMENU trayMenu = 0;
@@ -139,6 +141,8 @@ class frmMain : public platform::Form, public SysTrayEvents, public NoteHost {
 
   private:
     void buildNoteMenu();
+    // The note menu's checks as the note it acts on stands.
+    void showNoteMenuChecks();
     // What the folder reports, shown.
     void connectFolder();
     frmNote* showNote(store::NotesFolder::Key key, std::optional<store::NoteContent> content,

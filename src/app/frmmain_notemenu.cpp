@@ -1,12 +1,14 @@
 // The note menu: one hidden menu of the main window, popped up by a note's
 // '?' and acting on the note that popped it up.
 #include <QAction>
+#include <QActionGroup>
 #include <QCursor>
 #include <QMenu>
 
 #include "app/frmmain.h"
 #include "app/commands.h"
 #include "notes/frmnote.h"
+#include "notes/notecolors.h"
 #include "platform/notify.h"
 #include "platform/onerror.h"
 #include "store/files.h"
@@ -52,6 +54,24 @@ void frmMain::buildNoteMenu() {
                 [this, value] { mnuTextFontColor_Click(value); });
     }
 
+    // The note's own colour, and keeping it above other windows.
+    QMenu* noteColours = mnuNote->addMenu(QStringLiteral("&Note Color"));
+    noteColours->menuAction()->setObjectName(QStringLiteral("mnuNoteColor"));
+    auto* oneColour = new QActionGroup(noteColours);
+    for (const NotePalette& p : notePalettes()) {
+        const QString caption = QString::fromUtf8(p.menuCaption);
+        QAction* a = item(noteColours, "", caption);
+        a->setObjectName(QStringLiteral("mnuNoteColor") + QString(caption).remove(u'&'));
+        a->setCheckable(true);
+        a->setData(int(p.color));
+        oneColour->addAction(a);
+        const NoteColor color = p.color;
+        connect(a, &QAction::triggered, this, [this, color] { mnuNoteColor_Click(color); });
+    }
+    QAction* onTop = item(mnuNote, "mnuNoteKeepOnTop", QStringLiteral("Keep on &Top"));
+    onTop->setCheckable(true);
+    connect(onTop, &QAction::triggered, this, [this] { mnuNoteKeepOnTop_Click(); });
+
     QAction* skip = mnuNote->addSeparator();
     skip->setObjectName(QStringLiteral("mnuskip1"));
     // Choosing it only closes the menu, as every choice does.
@@ -62,10 +82,19 @@ QAction* frmMain::noteMenuItem(const QString& name) const {
     return mnuNote->findChild<QAction*>(name);
 }
 
+void frmMain::showNoteMenuChecks() {
+    if (!mnuForm) return;
+    for (QAction* a : mnuNote->findChildren<QAction*>())
+        if (a->objectName().startsWith(QStringLiteral("mnuNoteColor")) && a->isCheckable())
+            a->setChecked(a->data().toInt() == int(mnuForm->NoteColour()));
+    noteMenuItem(QStringLiteral("mnuNoteKeepOnTop"))->setChecked(mnuForm->KeepOnTop());
+}
+
 void frmMain::addNoteCommands(frmNote& note, QMenu& menu) {
     // The same actions as the '?' menu's, so a command runs the same way
     // from either; they act on the note whose menu is open.
     mnuForm = &note;
+    showNoteMenuChecks();
     menu.addActions(mnuNote->actions());
 }
 
@@ -75,6 +104,7 @@ void frmMain::newNoteRequested(frmNote&) {
 
 void frmMain::PopupNoteMenu(frmNote* note) {
     mnuForm = note;
+    showNoteMenuChecks();
     // Left edge at the pointer; returns once the menu has closed and the
     // chosen command has run.
     mnuNote->exec(QCursor::pos());
@@ -108,6 +138,16 @@ void frmMain::mnuNoteFontSize_Click(int points) {
     if (!mnuForm) return;
     mnuForm->txtNote->SetFontSize(points);
     mnuForm->noteChanged();
+}
+
+void frmMain::mnuNoteColor_Click(NoteColor color) {
+    if (!mnuForm) return;
+    mnuForm->SetNoteColor(color);
+}
+
+void frmMain::mnuNoteKeepOnTop_Click() {
+    if (!mnuForm) return;
+    mnuForm->SetKeepOnTop(!mnuForm->KeepOnTop());
 }
 
 void frmMain::mnuTextFontColor_Click(std::int32_t colour) {

@@ -108,6 +108,8 @@ void frmMain::IconEvent_MenuClick(std::int16_t index) {
 
 void frmMain::runCommand(Command command, const QString& text) {
     if (command == Command::BringForward) return bringNotesForward();
+    // Finding a note needs no tray: Ctrl+F and --find reach it without one.
+    if (command == Command::FindNote) return findNote(text);
     if (!trayMode) return;
     if (command == Command::AddNote && !text.isEmpty()) return addNoteWithText(text);
     const bool onAllNotes = command == Command::RollNotes || command == Command::ShowHideNotes;

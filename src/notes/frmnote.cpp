@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "notes/layout.h"
+#include "notes/notecolors.h"
 #include "notes/notehost.h"
 #include "notes/notepictures.h"
 #include "notes/shangle.h"
@@ -30,10 +31,6 @@ std::int32_t lastNoteTop = 0;
 
 namespace {
 
-constexpr std::int32_t kBlue = 0xFF0000; // colours are 0x00BBGGRR
-constexpr std::int32_t kRed = 0x0000FF;
-const QColor kNoteBack(0xFF, 0xFF, 0x80);
-const QColor kTextBack(0xFF, 0xFF, 0xC0);
 // The note's top strip while a save fails: seen at a glance among yellow notes.
 const QColor kWarningBack(0xFF, 0x80, 0x40);
 
@@ -52,16 +49,16 @@ frmNote::frmNote(NoteHost& host) : platform::Form(Qt::Tool | Qt::FramelessWindow
     setWindowTitle(QString());
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, kNoteBack);
+    pal.setColor(QPalette::Window, QColor(notePalette(NoteColor::Yellow).background));
     setPalette(pal);
 
     txtNote = new platform::TextBox(this);
     txtNote->setFont(designFont(9.75));
-    txtNote->SetBackColor(kTextBack);
+    txtNote->SetBackColor(QColor(notePalette(NoteColor::Yellow).textBox));
     txtNote->SetForeColor(platform::systemColor(platform::ColorWindowText));
     txtNote->SetText(QStringLiteral("..."));
     txtNote->Move(120, 360, 2895, 2055);
-    txtNote->onMouseMove = [this] { Label1->SetForeColor(kBlue); };
+    txtNote->onMouseMove = [this] { Label1->SetForeColor(oleColor(palette_().link)); };
 
     Image1 = new platform::Image(this);
     Image1->Move(0, 0, 240, 240);
@@ -70,11 +67,11 @@ frmNote::frmNote(NoteHost& host) : platform::Form(Qt::Tool | Qt::FramelessWindow
 
     Label1 = new platform::Label(this);
     Label1->setFont(designFont(8.25, true));
-    Label1->SetForeColor(kBlue);
+    Label1->SetForeColor(oleColor(notePalette(NoteColor::Yellow).link));
     Label1->Move(1680, 0, 1245, 195);
     Label1->SetCaption(QStringLiteral("click for cool stuff"));
     Label1->setToolTip(QStringLiteral("Brought to you by larkspursoft.example"));
-    Label1->onMouseMove = [this] { Label1->SetForeColor(kRed); };
+    Label1->onMouseMove = [this] { Label1->SetForeColor(oleColor(palette_().linkHover)); };
     Label1->onClick = [this] { labelClicked(); };
 
     // A long caption on a narrow note reaches back over the '?': the '?'
@@ -170,8 +167,19 @@ void frmNote::showContent(const store::NoteContent& content) {
                                   "the record ends early");
         if (f.fontSize > 0) step([&] { txtNote->SetFontSize(f.fontSize); });
     }
-    // A file that is no record has no colour: black, as the record's default.
+    // A file that is no record has no colour: black, as the record's
+    // default, on a yellow note.
     step([&] { txtNote->SetForeColor(record ? f.foreColor : 0); });
+    const NoteColor color = record ? f.color : NoteColor::Yellow;
+    if (color != noteColor_) {
+        noteColor_ = color;
+        applyColors();
+    }
+    const bool onTop = record && f.onTop;
+    if (onTop != onTop_) {
+        onTop_ = onTop;
+        platform::desktop::keepAbove(this, onTop);
+    }
     if (stripWidth == 0) stripWidth = clientWidth;
     txtNote->SetText(content.text);
     txtNote->setReadOnly(content.kind == store::FileKind::Binary);
@@ -195,6 +203,8 @@ store::NoteShown frmNote::shown() const {
     if (f.noteLeft <= 0) f.noteLeft = 1;
     step([&] { f.fontSize = roundToInt32(txtNote->FontSize()); });
     f.foreColor = txtNote->ForeColor();
+    f.color = noteColor_;
+    f.onTop = onTop_;
     now.text = txtNote->Text();
     return now;
 }
@@ -205,8 +215,37 @@ void frmNote::SaveSettings() {
     host_.noteSaveRequested(*this);
 }
 
+const NotePalette& frmNote::palette_() const {
+    return notePalette(noteColor_);
+}
+
 QColor frmNote::stripColor() const {
-    return saveFailure_.isEmpty() ? kNoteBack : kWarningBack;
+    return saveFailure_.isEmpty() ? QColor(palette_().background) : kWarningBack;
+}
+
+void frmNote::SetNoteColor(NoteColor color) {
+    noteColor_ = color;
+    applyColors();
+    noteChanged();
+}
+
+void frmNote::SetKeepOnTop(bool keep) {
+    onTop_ = keep;
+    platform::desktop::keepAbove(this, keep);
+    noteChanged();
+}
+
+void frmNote::applyColors() {
+    const NotePalette& p = palette_();
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, stripColor());
+    setPalette(pal);
+    txtNote->SetBackColor(QColor(p.textBox));
+    // Text in the system's colour is drawn to be read on this ground.
+    txtNote->SetWindowTextShownAs(QColor(p.defaultText));
+    Label1->SetForeColor(oleColor(p.link));
+    Shangle1->setGround(QColor(p.grip));
+    if (shownSinceLoad_) applyPictures();
 }
 
 void frmNote::showSaveState(const QString& failure) {
@@ -365,7 +404,7 @@ bool frmNote::eventFilter(QObject* watched, QEvent* e) {
 
 void frmNote::applyPictures() {
     const qreal dpr = devicePixelRatioF();
-    Image1->setPixmap(questionMarkPicture(dpr));
+    Image1->setPixmap(questionMarkPicture(dpr, QColor(palette_().questionGround)));
     setCursor(moveCursor(dpr));
     Image1->setCursor(handCursor(dpr));
     Label1->setCursor(handCursor(dpr));
@@ -417,7 +456,7 @@ void frmNote::OnMovedByDesktop() {
 }
 
 void frmNote::OnMouseMove() {
-    Label1->SetForeColor(kBlue);
+    Label1->SetForeColor(oleColor(palette_().link));
 }
 
 void frmNote::labelClicked() {

@@ -23,6 +23,7 @@ class QTimer;
 namespace tb {
 
 class NoteHost;
+struct NotePalette;
 class Shangle;
 
 // Where the note that loaded last stood; the next note without a place of
@@ -35,6 +36,13 @@ class frmNote : public platform::Form {
     explicit frmNote(NoteHost& host);
 
     bool mIsUp = false; // rolled up into a strip
+
+    // The note's colour (its background, text box, '?' and grip) and
+    // whether it stays above other windows: changes of the note, saved.
+    NoteColor NoteColour() const { return noteColor_; }
+    void SetNoteColor(NoteColor color);
+    bool KeepOnTop() const { return onTop_; }
+    void SetKeepOnTop(bool keep);
 
     // What the note shows when it loads: its file's content, or nothing for
     // a note whose file is not there (yet).
@@ -112,6 +120,8 @@ class frmNote : public platform::Form {
     void showContent(const store::NoteContent& content);
     void labelClicked();
     void applyUserSizeLimits();
+    const NotePalette& palette_() const;
+    void applyColors();
     // keepInReach() for these screen areas (in pixels).
     void keepInReachOf(const std::vector<QRect>& screens);
     // The '?' and the pointers, drawn for this screen's device pixel ratio.
@@ -138,6 +148,8 @@ class frmNote : public platform::Form {
     bool showingFile_ = false; // what changes now is the file's, not the user's
     bool menuFromKeyboard_ = false;
     QString saveFailure_;
+    NoteColor noteColor_ = NoteColor::Yellow;
+    bool onTop_ = false;
 
     // Where the note is shown while its own place is out of reach, in twips.
     std::optional<std::pair<std::int32_t, std::int32_t>> shownAt_;

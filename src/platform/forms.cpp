@@ -439,6 +439,16 @@ void TextBox::SetFontSize(double points) {
 void TextBox::SetForeColor(std::int32_t ole) {
     setTextColor(this, QPalette::Text, ole);
     foreColor_ = ole;
+    if (ole != systemColor(ColorWindowText) || !windowTextAs_) return;
+    QPalette pal = palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        pal.setColor(group, QPalette::Text, *windowTextAs_);
+    setPalette(pal);
+}
+
+void TextBox::SetWindowTextShownAs(std::optional<QColor> c) {
+    windowTextAs_ = std::move(c);
+    SetForeColor(foreColor_);
 }
 
 void TextBox::SetBackColor(QColor c) {

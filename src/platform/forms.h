@@ -167,6 +167,9 @@ class TextBox : public QPlainTextEdit, public Placed {
     std::int32_t ForeColor() const { return foreColor_; }
     void SetForeColor(std::int32_t ole);
     void SetBackColor(QColor c);
+    // What the system's window text colour is drawn in here (a ground it
+    // would not be read on); nothing: the system's own.
+    void SetWindowTextShownAs(std::optional<QColor> c);
     QString ToolTipText() const { return toolTip(); }
     void SetToolTipText(const QString& t) { setToolTip(t); }
     std::function<void()> onMouseMove;
@@ -180,6 +183,7 @@ class TextBox : public QPlainTextEdit, public Placed {
     // text holds a run too long to look for a word boundary in.
     void setWrap(QTextOption::WrapMode mode);
     std::int32_t foreColor_ = 0;
+    std::optional<QColor> windowTextAs_;
     bool settingText_ = false;
 };
 

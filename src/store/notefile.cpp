@@ -14,7 +14,8 @@ bool sameContent(const NoteFields& a, const NoteFields& b) {
     if (a.isUp && a.stripWidth != b.stripWidth) return false;
     return a.noteTop == b.noteTop && a.noteLeft == b.noteLeft &&
            a.clientHeight == b.clientHeight && a.clientWidth == b.clientWidth &&
-           a.text == b.text && a.fontSize == b.fontSize && a.foreColor == b.foreColor;
+           a.text == b.text && a.fontSize == b.fontSize && a.foreColor == b.foreColor &&
+           sameSettings(a, b);
 }
 
 NoteContent readContent(const std::string& data, const NoteFields& defaults) {
@@ -62,6 +63,7 @@ void NoteFile::shows(const NoteContent& c) {
     shownText_ = c.text;
     haveShown_ = true;
     awaitingText_ = true;
+    unknownItems_ = c.fields.unknownItems;
 }
 
 void NoteFile::textShown(const QString& text) {
@@ -72,6 +74,7 @@ void NoteFile::textShown(const QString& text) {
 
 NoteFields NoteFile::record(const NoteShown& shown) const {
     NoteFields f = shown.fields;
+    f.unknownItems = unknownItems_;
     f.text = haveShown_ && shown.text == shownText_ ? shownBytes_ : encodeNoteText(shown.text);
     return f;
 }

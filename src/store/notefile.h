@@ -9,6 +9,7 @@
 #include <QString>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "store/notecontent.h"
 #include "store/noterecord.h"
@@ -136,6 +137,9 @@ class NoteFile {
     QString shownText_;
     bool haveShown_ = false;
     bool awaitingText_ = false; // given to the note, not yet shown
+    // Items of the record this version cannot read, as last read: written
+    // back as they were.
+    std::vector<std::string> unknownItems_;
 };
 
 } // namespace tb::store

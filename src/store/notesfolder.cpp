@@ -14,7 +14,8 @@
 namespace tb::store {
 
 namespace {
-// What a record that lacks items keeps of the note: its place, size and roll.
+// What a record that lacks items keeps of the note: its place, size, roll,
+// colour and keep-on-top.
 NoteFields placeOf(const NoteFields& f) {
     NoteFields p;
     p.noteTop = f.noteTop;
@@ -23,6 +24,8 @@ NoteFields placeOf(const NoteFields& f) {
     p.clientWidth = f.clientWidth;
     p.isUp = f.isUp;
     p.stripWidth = f.stripWidth;
+    p.color = f.color;
+    p.onTop = f.onTop;
     return p;
 }
 } // namespace

@@ -19,6 +19,8 @@
 
 #include "app/frmmain.h"
 #include "notes/frmnote.h"
+#include "store/noterecord.h"
+#include "notes/notecolors.h"
 #include "platform/notify.h"
 #include "notes/shangle.h"
 #include "platform/system.h"
@@ -216,9 +218,11 @@ class TestNoteMenu : public QObject, public tbtest::NotesFolder<Main> {
         QVERIFY(!root->isVisible());
         QCOMPARE(main_->mnuForm, nullptr);
         const QStringList names{"mNoteRollupdown",  "mnuNoteDelete", "mnuNoteFontSize",
-                                "mnuTextFontColor", "mnuskip1",      "mnuNoteExitThisMenu"};
-        const QStringList captions{"&Roll Up/Down", "&Delete", "Font &Size",
-                                   "Font &Color",   "",        "E&xit this menu"};
+                                "mnuTextFontColor", "mnuNoteColor",  "mnuNoteKeepOnTop",
+                                "mnuskip1",         "mnuNoteExitThisMenu"};
+        const QStringList captions{"&Roll Up/Down", "&Delete",      "Font &Size",
+                                   "Font &Color",   "&Note Color", "Keep on &Top",
+                                   "",              "E&xit this menu"};
         const std::map<QString, std::pair<QStringList, QStringList>> submenus{
             {"mnuNoteFontSize",
              {{"mnuNoteFontSize8", "mnuNoteFontSize10", "mnuNoteFontSize12", "mnuNoteFontSize14",
@@ -228,9 +232,19 @@ class TestNoteMenu : public QObject, public tbtest::NotesFolder<Main> {
              {{"mnuTextFontColorBlack", "mnuTextFontColorRed", "mnuTextFontColorGreen",
                "mnuTextFontColorBlue"},
               {"Black", "Red", "Green", "Blue"}}},
+            {"mnuNoteColor",
+             {{"mnuNoteColorYellow", "mnuNoteColorGreen", "mnuNoteColorBlue", "mnuNoteColorPink",
+               "mnuNoteColorPurple", "mnuNoteColorGray", "mnuNoteColorDark"},
+              {"&Yellow", "&Green", "&Blue", "&Pink", "P&urple", "G&ray", "&Dark"}}},
         };
-        auto plain = [](QAction* a) {
-            QVERIFY2(!a->isCheckable() && !a->isChecked(), qPrintable(a->objectName()));
+        // A check shows the note's colour and whether it is kept on top.
+        auto checkable = [](QAction* a) {
+            return a->objectName() == "mnuNoteKeepOnTop" ||
+                   (a->objectName().startsWith("mnuNoteColor") && !a->menu());
+        };
+        auto plain = [&](QAction* a) {
+            QVERIFY2(a->isCheckable() == checkable(a), qPrintable(a->objectName()));
+            QVERIFY2(checkable(a) || !a->isChecked(), qPrintable(a->objectName()));
             QVERIFY2(a->shortcut().isEmpty(), qPrintable(a->objectName()));
             QVERIFY2(a->isEnabled() && a->isVisible(), qPrintable(a->objectName()));
             QVERIFY2(!a->font().bold(), qPrintable(a->objectName()));
@@ -600,6 +614,93 @@ class TestNoteMenu : public QObject, public tbtest::NotesFolder<Main> {
         QCOMPARE(filesLeft(), QStringList());
     }
 
+    // ---- note colour and keep on top ----------------------------------
+
+    // Each colour from the menu: the note's ground, its text box, the '?'
+    // and the grip take it, the record carries it (a yellow note stays
+    // today's nine items), and the note opens in it again.
+    void noteColour_data() {
+        QTest::addColumn<int>("color");
+        for (const tb::NotePalette& p : tb::notePalettes())
+            QTest::newRow(tb::noteColorToken(p.color)) << int(p.color);
+    }
+    void noteColour() {
+        QFETCH(int, color);
+        const tb::NoteColor c = tb::NoteColor(color);
+        const tb::NotePalette& p = tb::notePalette(c);
+        const QString caption = QString::fromUtf8(p.menuCaption).remove(u'&');
+        // From another colour, so every row is a change.
+        const tb::NoteColor from = c == tb::NoteColor::Dark ? tb::NoteColor::Green : tb::NoteColor::Dark;
+        const QByteArray start = record(1500, 1500, 2000, 3000, "n", 10, 0, false, 3000);
+        QByteArray startBytes = start;
+        startBytes.insert(startBytes.size() - 2,
+                          QByteArray(",\"color=") + tb::noteColorToken(from) + '"');
+        frmNote* note = openNote("n.txt", startBytes);
+        QVERIFY(note);
+        QCOMPARE(note->NoteColour(), from);
+        useMenu(note, {"mnuNoteColor", "mnuNoteColor" + caption});
+        QCOMPARE(note->NoteColour(), c);
+        settle();
+        const QImage shot = note->grab().toImage();
+        const QPoint ground = note->Image1->geometry().topLeft() + QPoint(1, 1);
+        QCOMPARE(QColor(shot.pixel(ground)), QColor(p.questionGround));
+        QCOMPARE(QColor(shot.pixel(tbtest::backgroundPoint(note))), QColor(p.background));
+        QCOMPARE(note->txtNote->palette().color(QPalette::Base), QColor(p.textBox));
+        // Text in the default colour reads on every ground.
+        note->txtNote->SetForeColor(tb::platform::systemColor(tb::platform::ColorWindowText));
+        QCOMPARE(note->txtNote->palette().color(QPalette::Text), QColor(p.defaultText));
+        note->txtNote->SetForeColor(0);
+        const QByteArray saved = unloadAndRead(note);
+        if (c == tb::NoteColor::Yellow) {
+            QCOMPARE(saved, start);
+        } else {
+            QByteArray expected = start;
+            expected.insert(expected.size() - 2,
+                            QByteArray(",\"color=") + tb::noteColorToken(c) + '"');
+            QCOMPARE(saved, expected);
+        }
+        forgetNote(note);
+        frmNote* again = openNote("n.txt");
+        QVERIFY(again);
+        QCOMPARE(again->NoteColour(), c);
+    }
+
+    // Keep on Top: a check in the menu, the window kept above, the record's
+    // extra item, kept across a restart; unchecked, the record is today's.
+    void keepOnTop() {
+        const QByteArray start = record(1500, 1500, 2000, 3000, "t", 10, 0, false, 3000);
+        frmNote* note = openNote("t.txt", start);
+        QVERIFY(note);
+        QVERIFY(!note->KeepOnTop());
+        useMenu(note, {"mnuNoteKeepOnTop"});
+        QVERIFY(note->KeepOnTop());
+        QVERIFY(main_->noteMenuItem("mnuNoteKeepOnTop")->isChecked());
+        QByteArray expected = start;
+        expected.insert(expected.size() - 2, ",\"ontop=1\"");
+        QCOMPARE(unloadAndRead(note), expected);
+        forgetNote(note);
+        frmNote* again = openNote("t.txt");
+        QVERIFY(again && again->KeepOnTop());
+        useMenu(again, {"mnuNoteKeepOnTop"});
+        QVERIFY(!again->KeepOnTop());
+        QCOMPARE(unloadAndRead(again), start);
+    }
+
+    // Items a later version wrote after the ninth survive an edit and the end.
+    void unknownItemsSurviveAnEdit() {
+        const QByteArray later =
+            record(1500, 1500, 2000, 3000, "old", 10, 0, false, 3000).chopped(2) +
+            ",\"color=pink\",\"ontop=1\",\"shadow=soft\",7\r\n";
+        frmNote* note = openNote("u.txt", later);
+        QVERIFY(note);
+        QCOMPARE(note->NoteColour(), tb::NoteColor::Pink);
+        note->txtNote->SetText(QStringLiteral("new"));
+        main_->shutDown();
+        QCOMPARE(readFile("u.txt"),
+                 record(1500, 1500, 2000, 3000, "new", 10, 0, false, 3000).chopped(2) +
+                     ",\"color=pink\",\"ontop=1\",\"shadow=soft\",7\r\n");
+    }
+
     void deleteNoteWhoseFileStays() {
         // The file cannot go (a folder stands at the note's name and the
         // trash cannot be made): the note stays, and the user hears why,
@@ -959,7 +1060,8 @@ class TestNoteMenu : public QObject, public tbtest::NotesFolder<Main> {
         QVERIFY2(seen.first().startsWith(QStringLiteral("edit-")), qPrintable(seen.join(u' ')));
         QCOMPARE(seen.mid(first),
                  (QStringList{"mNoteRollupdown", "mnuNoteDelete", "mnuNoteFontSize",
-                              "mnuTextFontColor", "|", "mnuNoteExitThisMenu"}));
+                              "mnuTextFontColor", "mnuNoteColor", "mnuNoteKeepOnTop", "|",
+                              "mnuNoteExitThisMenu"}));
         // It acted on the note whose text box it came from.
         QVERIFY(b->mIsUp);
         QVERIFY(!a->mIsUp);

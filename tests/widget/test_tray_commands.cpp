@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/frmmain.h"
+#include "find/findwindow.h"
 #include "notes/frmnote.h"
 #include "platform/clock.h"
 #include "platform/rounding.h"
@@ -30,7 +31,7 @@ using tbtest::settle;
 
 namespace {
 
-constexpr UINT ID_ROLL = 8192, ID_SHOWHIDE = 8193, ID_ADD = 8194, ID_EXIT = 8195;
+constexpr UINT ID_ROLL = 8192, ID_SHOWHIDE = 8193, ID_ADD = 8194, ID_EXIT = 8195, ID_FIND = 8196;
 
 // Messages that reached the main window's procedure behind the tray's.
 QStringList g_procLog;
@@ -277,7 +278,14 @@ class TestTrayCommands : public QObject, public tbtest::NotesFolder<TrayMain> {
         QCOMPARE(note->mIsUp, id == ID_ROLL);
         QCOMPARE(note->Visible(), id != ID_SHOWHIDE);
         QCOMPARE(main_->notes.Count(), id == ID_ADD ? 2 : 1);
-        QCOMPARE(main_->mnuForm, note);
+        if (id == ID_FIND) {
+            // The Find window, with the keyboard; the reference note is
+            // the one chosen there, not yet any.
+            QVERIFY(main_->findWindow() && main_->findWindow()->isVisible());
+            QCOMPARE(main_->mnuForm, nullptr);
+        } else {
+            QCOMPARE(main_->mnuForm, note);
+        }
     }
 
     // ---- the vendor page -------------------------------------------------
