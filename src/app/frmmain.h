@@ -113,7 +113,7 @@ class frmMain : public platform::Form, public SysTrayEvents, public NoteHost {
     void noteMenuRequested(frmNote& note) override { PopupNoteMenu(&note); }
     void noteLinkClicked(frmNote& note) override;
     void newNoteRequested(frmNote& note) override;
-    void findRequested(frmNote& note, const QString& text) override { findNote(text); }
+    void findRequested(frmNote&, const QString& text) override { findNote(text); }
 
     // The Find Note window, open with `text` in its field.
     void findNote(const QString& text = QString());

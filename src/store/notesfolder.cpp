@@ -86,7 +86,7 @@ bool NotesFolder::tooBigFor(const QString& name, std::int64_t size) {
 
 NotesFolder::Key NotesFolder::open(const QString& name, std::optional<NoteContent>* content) {
     const Key key = nextKey_++;
-    Entry& e = notes_.emplace(key, Entry{NoteFile(path_, name), {}}).first->second;
+    Entry& e = notes_.emplace(key, Entry(NoteFile(path_, name))).first->second;
     std::optional<NoteContent> c = e.file.load(NoteFields{});
     if (content) *content = std::move(c);
     return key;

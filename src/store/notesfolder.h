@@ -136,6 +136,7 @@ class NotesFolder : public QObject {
 
   private:
     struct Entry {
+        explicit Entry(NoteFile f) : file(std::move(f)) {}
         NoteFile file;
         Source source;
         qint64 pauseDue = -1; // steady ms; -1: none

@@ -318,7 +318,7 @@ SaveOutcome save(const QString& path, bool checked, const std::optional<std::str
     PendingSave p{path,        fs::stage(stagedPrefix(*target), *target, bytes, !batched),
                   *target,     bytes,
                   checked,     expected,
-                  conflictPath};
+                  conflictPath, std::nullopt};
     if (p.temporary.isEmpty()) return failure();
     // Renaming keeps a file's identity, size and time: the file will look
     // exactly as its staged copy does now.

@@ -31,6 +31,10 @@ struct SaveOutcome {
     } kind = Failed;
     QString savedAs; // the path the bytes went to: the file's, or the conflict path
     QString reason;  // Failed: why, in the system's words, read where it failed
+    SaveOutcome() = default;
+    SaveOutcome(Kind k, QString as = {}, QString why = {})
+        : kind(k), savedAs(std::move(as)), reason(std::move(why)) {}
+
     // Saved: how the file looks now its bytes are in place (what a look at
     // it gives until someone else writes it), so the program knows its own
     // save when the folder reports it without reading it back. Nothing where
