@@ -86,7 +86,7 @@ void frmMain::showNoteMenuChecks() {
     if (!mnuForm) return;
     for (QAction* a : mnuNote->findChildren<QAction*>())
         if (a->objectName().startsWith(QStringLiteral("mnuNoteColor")) && a->isCheckable())
-            a->setChecked(a->data().toInt() == int(mnuForm->NoteColour()));
+            a->setChecked(a->data().toInt() == int(mnuForm->Color()));
     noteMenuItem(QStringLiteral("mnuNoteKeepOnTop"))->setChecked(mnuForm->KeepOnTop());
 }
 

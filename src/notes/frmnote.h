@@ -39,7 +39,7 @@ class frmNote : public platform::Form {
 
     // The note's colour (its background, text box, '?' and grip) and
     // whether it stays above other windows: changes of the note, saved.
-    NoteColor NoteColour() const { return noteColor_; }
+    NoteColor Color() const { return noteColor_; }
     void SetNoteColor(NoteColor color);
     bool KeepOnTop() const { return onTop_; }
     void SetKeepOnTop(bool keep);
@@ -50,7 +50,9 @@ class frmNote : public platform::Form {
     // What the note holds now, as a save would write it.
     store::NoteShown shown() const;
 
+    // Shows the content it was given (its load does this).
     void GetSettings();
+    // Takes the strip width from the note as it stands and asks for a save.
     void SaveSettings();
     void Toggle();
     // Rolled up (or down) whatever it was, laid out afresh either way.
@@ -73,8 +75,8 @@ class frmNote : public platform::Form {
     // The strip's height for the text box's current font size.
     double stripHeight() const;
 
-    // Something that the note file holds changed: save it once the user
-    // pauses.
+    // Something the note's file holds changed by the user's hand: the host
+    // is told (its file follows once the user pauses).
     void noteChanged();
 
     // Another program changed the note's file: the note shows it as it is

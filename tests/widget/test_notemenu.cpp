@@ -637,9 +637,9 @@ class TestNoteMenu : public QObject, public tbtest::NotesFolder<Main> {
                           QByteArray(",\"color=") + tb::noteColorToken(from) + '"');
         frmNote* note = openNote("n.txt", startBytes);
         QVERIFY(note);
-        QCOMPARE(note->NoteColour(), from);
+        QCOMPARE(note->Color(), from);
         useMenu(note, {"mnuNoteColor", "mnuNoteColor" + caption});
-        QCOMPARE(note->NoteColour(), c);
+        QCOMPARE(note->Color(), c);
         settle();
         const QImage shot = note->grab().toImage();
         const QPoint ground = note->Image1->geometry().topLeft() + QPoint(1, 1);
@@ -662,7 +662,7 @@ class TestNoteMenu : public QObject, public tbtest::NotesFolder<Main> {
         forgetNote(note);
         frmNote* again = openNote("n.txt");
         QVERIFY(again);
-        QCOMPARE(again->NoteColour(), c);
+        QCOMPARE(again->Color(), c);
     }
 
     // Keep on Top: a check in the menu, the window kept above, the record's
@@ -693,7 +693,7 @@ class TestNoteMenu : public QObject, public tbtest::NotesFolder<Main> {
             ",\"color=pink\",\"ontop=1\",\"shadow=soft\",7\r\n";
         frmNote* note = openNote("u.txt", later);
         QVERIFY(note);
-        QCOMPARE(note->NoteColour(), tb::NoteColor::Pink);
+        QCOMPARE(note->Color(), tb::NoteColor::Pink);
         note->txtNote->SetText(QStringLiteral("new"));
         main_->shutDown();
         QCOMPARE(readFile("u.txt"),
