@@ -193,9 +193,11 @@ bool RecordReader::next(std::string& item, bool& quoted, std::string_view* sourc
             --end;
         *source = in_.substr(start, end - start);
     }
+    lineEnded_ = true;
     if (pos_ < in_.size()) {
         if (in_[pos_] == ',') {
             ++pos_;
+            lineEnded_ = false;
         } else if (in_[pos_] == '\r') {
             ++pos_;
             if (pos_ < in_.size() && in_[pos_] == '\n') ++pos_;
@@ -278,7 +280,9 @@ void RecordReader::readOptionalItems(NoteFields& f) {
     std::string item;
     bool quoted = false;
     std::string_view source;
-    while (next(item, quoted, &source)) {
+    // The record ends with the line its ninth item ends on: what follows
+    // that line is no part of it.
+    while (!lineEnded_ && next(item, quoted, &source)) {
         if (!quoted && item.empty()) continue; // ",," holds nothing
         const std::size_t eq = quoted ? item.find('=') : std::string::npos;
         const std::string_view name =

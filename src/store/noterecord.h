@@ -78,6 +78,7 @@ class RecordReader {
     bool next(std::string& item, bool& quoted, std::string_view* source = nullptr);
     std::string_view in_;
     std::size_t pos_ = 0;
+    bool lineEnded_ = false; // the last item read ended its line (or the data)
 };
 
 // Reads the items in order into fields. Stops at the first missing item,

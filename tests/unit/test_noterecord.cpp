@@ -215,9 +215,12 @@ class TestNoteRecord : public QObject {
         QTest::newRow("empty items between commas hold nothing")
             << QByteArray(",,\"color=gray\",, ,\"\"\r\n") << NoteColor::Gray << false
             << QByteArrayList{"\"\""} << QByteArray(",\"color=gray\",\"\"\r\n");
-        QTest::newRow("blanks and a next line around the items")
+        QTest::newRow("blanks around the items; the next line is no part of the record")
             << QByteArray(" , \"ontop=1\" \r\n  \"x\"  \r\n\r\n") << Y << true
-            << QByteArrayList{"\"x\""} << QByteArray(",\"ontop=1\",\"x\"\r\n");
+            << QByteArrayList() << QByteArray(",\"ontop=1\"\r\n");
+        QTest::newRow("a second record after the line end is no part of the first")
+            << QByteArray("\r\n1,2,3,4,\"two\",5,6,#FALSE#,7,\"color=dark\"\r\n") << Y << false
+            << QByteArrayList() << QByteArray("\r\n");
         QTest::newRow("cut after a separator")
             << QByteArray(",\"color=purple\",") << NoteColor::Purple << false << QByteArrayList()
             << QByteArray(",\"color=purple\"\r\n");
