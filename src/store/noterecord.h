@@ -16,14 +16,15 @@
 // name given twice the first item this version can read counts (later
 // versions must read it the same way, which is why known items go first);
 // later readable items of that name are dropped, as they count for no one.
-// An empty unquoted item (two commas) carries nothing and is dropped.
+// An empty unquoted item (two commas) carries nothing and is dropped. The
+// optional items end with the line: what follows the line end after the
+// ninth item (or after an optional one) is no part of the record.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "store/notefields.h"
