@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # "Show the desktop" (EWMH _NET_SHOWING_DESKTOP, as the panel's Show Desktop
-# button asks it) in a real Xfce session: xfwm4 leaves windows that keep off
-# the taskbar where they are, so the notes, one of them kept on top, stay
-# shown on the desktop, while another program's window is iconified; once it
-# ends, the notes are where they were.
+# button asks it) in a real Xfce session: xfwm4 iconifies only ordinary
+# windows on the taskbar, and a note is neither (a utility window kept off
+# the taskbar: either alone exempts it), so the notes, one of them kept on
+# top, stay shown on the desktop while another program's window is
+# iconified; once it ends, the notes are where they were.
 #   show_desktop.sh [PROGRAM]
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
