@@ -4,7 +4,8 @@
 # ground, its '?' and its text box and is saved as the record's extra item;
 # Yellow gives back today's nine items; a note kept on top has the window
 # manager's above state and stays over a window raised on it; both survive
-# a restart, and an untouched note's file is not written.
+# a restart, and an untouched note's file is not written; an item a later
+# version wrote after the ninth is kept through an edit and Exit.
 #   note_colors.sh [PROGRAM]
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
@@ -19,6 +20,9 @@ c_rec=$'1500,12000,2250,3600,"kept on top",10,-2147483640,#FALSE#,3600'
 printf '%s\r\n' "$a_rec" >"$notes/a.txt"
 printf '%s' "$b_rec" >"$notes/b.txt"
 printf '%s\r\n' "$c_rec" >"$notes/c.txt"
+# Below a.txt: green, and an item a later version wrote.
+d_rec=$'4500,1500,2250,3600,"later",10,-2147483640,#FALSE#,3600,"color=green","later=7"\r\n'
+printf '%s' "$d_rec" >"$notes/d.txt"
 
 # As in notemenu.sh: a click on the note's '?' at X Y, then each key group
 # (one xdotool key call; "+submenu" waits for the submenu first); waits
@@ -71,7 +75,7 @@ yellow="srgb(255,255,128) srgb(255,255,192)"
 
 tb_start "$app"
 tb_park_pointer
-tb_notes_when_steady 3 || e2e_fail "expected three note windows"
+tb_notes_when_steady 4 || e2e_fail "expected four note windows"
 expect_colors "a yellow note at start" 100 100 $yellow
 
 # -- Each colour by its access key; Yellow last but one gives back exactly
@@ -95,6 +99,7 @@ y yellow srgb(255,255,128) srgb(255,255,192)
 d dark srgb(59,61,64) srgb(42,43,45)
 EOF
 expect_colors "b.txt, never coloured" 450 100 $yellow
+expect_colors "d.txt, green in its file" 100 300 "srgb(198,239,168)" "srgb(228,247,214)"
 
 # -- Keep on Top on c.txt: the above state, the record's item.
 e2e_note "Keep on Top"
@@ -138,14 +143,30 @@ tb_stop 10
 e2e_note "restart"
 tb_start "$app"
 tb_park_pointer
-tb_notes_when_steady 3 || e2e_fail "after the restart: expected three note windows"
+tb_notes_when_steady 4 || e2e_fail "after the restart: expected four note windows"
 expect_colors "a.txt dark after the restart" 100 100 "srgb(59,61,64)" "srgb(42,43,45)"
 c_wid="$(tb_note_windows "$tb_pid" | awk '$2 == 800 && $3 == 100 { print $1 }')"
 [ -n "$c_wid" ] && { _desktop_poll 5 is_above "$c_wid" || e2e_fail "after the restart: c.txt's window has no _NET_WM_STATE_ABOVE"; }
-tb_stop 10
+
+# -- d.txt edited, then Exit from the tray: the unknown item is kept.
+e2e_note "an unknown item through an edit and Exit"
+tb_type_into_note 100 300 "X"
+tb_park_pointer
+if middle="$(tb_tray_icon_middle "$tb_pid")"; then
+    read -r mx my <<<"$middle"
+    tb_click 1 "$mx" "$my"
+    tb_menus_when_steady 1 && xdotool key e
+    tb_park_pointer
+    tb_wait_exit 10 "Exit from the tray menu"
+else
+    e2e_fail "no tray icon to exit with"
+    tb_stop 10
+fi
 
 tb_check_bytes "a.txt at the end" "$notes/a.txt" "$a_rec,\"color=dark\""$'\r\n'
 tb_check_bytes "b.txt, never changed" "$notes/b.txt" "$b_rec"
 tb_check_bytes "c.txt at the end" "$notes/c.txt" "$c_rec,\"ontop=1\""$'\r\n'
+# The X typed lands at the end of the text (the click was below it).
+tb_check_bytes "d.txt edited" "$notes/d.txt" "${d_rec/\"later\",/\"laterX\",}"
 
 e2e_finish
