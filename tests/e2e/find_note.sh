@@ -164,7 +164,9 @@ nowhere|No note holds this text|
 EOF
 
 # -- Enter brings the note forward, the match selected: a key typed then
-# replaces it (checked in the files at the end).
+# replaces it (checked in the files at the end). On this one screen the far
+# note already opened in reach (still listed out of reach: its file keeps
+# its place); a note on another monitor is not tried here.
 e2e_note "Enter on a rolled and an out-of-reach note"
 tb_start_again "$app" --find secret
 expect_find_active "--find secret"
