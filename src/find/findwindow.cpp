@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QScreen>
 #include <QStyledItemDelegate>
@@ -15,6 +16,11 @@
 #include <QVBoxLayout>
 
 namespace tb {
+
+// Off by default: with tackbloom.find.info=true each refresh of the list says
+// what it shows on standard error, the only way a test on a bare X server
+// can read the list.
+Q_LOGGING_CATEGORY(lcFind, "tackbloom.find", QtWarningMsg)
 
 namespace {
 
@@ -286,6 +292,14 @@ void FindWindow::refresh(bool notesChanged) {
         count_->setText(QStringLiteral("No note holds this text"));
     else
         count_->setText(QStringLiteral("%1 of %2 notes").arg(listed).arg(all));
+    if (lcFind().isInfoEnabled()) {
+        qCInfo(lcFind).noquote() << "list:" << count_->text() << "| query:" << field_->text();
+        for (int i = 0; i < listed; ++i) {
+            const store::SearchHit& h = model_->hit(i);
+            qCInfo(lcFind).noquote() << "row:" << titleOf(h) << "|" << stateWords(h.states);
+        }
+        qCInfo(lcFind).noquote() << "end";
+    }
 }
 
 void FindWindow::open(const QString& text) {

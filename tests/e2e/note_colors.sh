@@ -1,0 +1,172 @@
+#!/usr/bin/env bash
+# The note menu's "&Note Color" and "Keep on &Top" on a real desktop: each
+# colour, chosen with the pointer and the access keys, paints the note's
+# ground, its '?' and its text box and is saved as the record's extra item;
+# Yellow gives back today's nine items; a note kept on top has the window
+# manager's above state and stays over a window raised on it; both survive
+# a restart, and an untouched note's file is not written; an item a later
+# version wrote after the ninth is kept through an edit and Exit.
+#   note_colors.sh [PROGRAM]
+set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/interact.sh"
+e2e_setup "$@"
+
+e2e_app_with_notes
+# Notes of 240 x 150 px in a row.
+a_rec=$'1500,1500,2250,3600,"colour me",10,-2147483640,#FALSE#,3600'
+b_rec=$'1500,6750,2250,3600,"left yellow",10,-2147483640,#FALSE#,3600\r\n'
+c_rec=$'1500,12000,2250,3600,"kept on top",10,-2147483640,#FALSE#,3600'
+printf '%s\r\n' "$a_rec" >"$notes/a.txt"
+printf '%s' "$b_rec" >"$notes/b.txt"
+printf '%s\r\n' "$c_rec" >"$notes/c.txt"
+# Below a.txt: green, and an item a later version wrote.
+d_rec=$'4500,1500,2250,3600,"later",10,-2147483640,#FALSE#,3600,"color=green","later=7"\r\n'
+printf '%s' "$d_rec" >"$notes/d.txt"
+
+# As in notemenu.sh: a click on the note's '?' at X Y, then each key group
+# (one xdotool key call; "+submenu" waits for the submenu first); waits
+# until every menu has closed.
+#   note_menu WHAT NOTE_X NOTE_Y KEY_GROUP...
+note_menu() {
+    local what=$1 x=$2 y=$3 group want=1
+    shift 3
+    tb_click 1 $((x + 8)) $((y + 8))
+    if ! tb_menus_when_steady 1; then
+        e2e_fail "$what: no note menu after a click on '?' (menus: ${tb_menus:-none})"
+        xdotool key Escape Escape
+        tb_park_pointer
+        return 1
+    fi
+    for group in "$@"; do
+        if [ "$group" = +submenu ]; then
+            want=$((want + 1))
+            tb_menus_when_steady "$want" || e2e_fail "$what: the submenu did not open"
+            continue
+        fi
+        # shellcheck disable=SC2086 # a group is several key names
+        xdotool key $group
+    done
+    tb_park_pointer
+    tb_menus_when_steady 0 || e2e_fail "$what: the menu did not close"
+}
+
+# Checks the colours on the screen of the note at X Y: the '?' picture's
+# ground (its top left pixel), the note's ground left of the text box and
+# the text box.
+#   expect_colors WHAT X Y GROUND TEXT_BOX
+expect_colors() {
+    local shot="$e2e_tmp/colors.png" got
+    desktop_screenshot "$shot" || { e2e_fail "$1: no screenshot"; return 1; }
+    got="$(convert "$shot" -format "%[pixel:p{$2,$3}] %[pixel:p{$(($2 + 3)),$(($3 + 80))}] %[pixel:p{$(($2 + 100)),$(($3 + 100))}]" info:)"
+    e2e_check_eq "$1: pixels of the '?', the ground and the text box" "$4 $4 $5" "$got"
+}
+
+# Waits up to 5 s for FILE to hold BYTES (the note is saved a moment after
+# a change), then checks it.
+#   expect_file WHAT FILE BYTES
+expect_file() {
+    local file=$2 want=$3
+    _desktop_poll 5 eval 'printf "%s" "$want" | cmp -s - "$file"' || true
+    tb_check_bytes "$1" "$2" "$want"
+}
+
+yellow="srgb(255,255,128) srgb(255,255,192)"
+
+tb_start "$app"
+tb_park_pointer
+tb_notes_when_steady 4 || e2e_fail "expected four note windows"
+expect_colors "a yellow note at start" 100 100 $yellow
+
+# -- Each colour by its access key; Yellow last but one gives back exactly
+# the nine items, and the note ends dark for the restart.
+e2e_note "Note Color"
+while read -r key name ground box; do
+    note_menu "Note Color $name" 100 100 n +submenu "$key"
+    expect_colors "Note Color $name" 100 100 "$ground" "$box"
+    if [ "$name" = yellow ]; then
+        expect_file "a.txt in yellow: today's nine items" "$notes/a.txt" "$a_rec"$'\r\n'
+    else
+        expect_file "a.txt in $name" "$notes/a.txt" "$a_rec,\"color=$name\""$'\r\n'
+    fi
+done <<'EOF'
+g green srgb(198,239,168) srgb(228,247,214)
+b blue srgb(180,220,255) srgb(221,238,255)
+p pink srgb(255,196,225) srgb(255,227,241)
+u purple srgb(220,203,255) srgb(239,230,255)
+r gray srgb(214,214,214) srgb(237,237,237)
+y yellow srgb(255,255,128) srgb(255,255,192)
+d dark srgb(59,61,64) srgb(42,43,45)
+EOF
+expect_colors "b.txt, never coloured" 450 100 $yellow
+expect_colors "d.txt, green in its file" 100 300 "srgb(198,239,168)" "srgb(228,247,214)"
+
+# -- Keep on Top on c.txt: the above state, the record's item.
+e2e_note "Keep on Top"
+c_wid="$(tb_note_windows "$tb_pid" | awk '$2 == 800 && $3 == 100 { print $1 }')"
+b_wid="$(tb_note_windows "$tb_pid" | awk '$2 == 450 && $3 == 100 { print $1 }')"
+is_above() { xprop -id "$1" _NET_WM_STATE 2>/dev/null | grep -q '_NET_WM_STATE_ABOVE'; }
+is_above "$c_wid" && e2e_fail "c.txt is above other windows before Keep on Top"
+note_menu "Keep on Top" 800 100 t
+_desktop_poll 5 is_above "$c_wid" || e2e_fail "Keep on Top: c.txt's window has no _NET_WM_STATE_ABOVE"
+is_above "$b_wid" && e2e_fail "Keep on Top: b.txt's window is above too"
+expect_file "c.txt kept on top" "$notes/c.txt" "$c_rec,\"ontop=1\""$'\r\n'
+
+# Another program's window raised over b.txt and c.txt: it covers b.txt,
+# not c.txt (stacking bottom to top).
+above_other() {
+    local stack
+    stack="$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/, / /g')"
+    awk -v lo="$1" -v hi="$2" '{ for (i = 1; i <= NF; i++) { if ($i + 0 == lo + 0) l = i; if ($i + 0 == hi + 0) h = i } }
+        END { exit !(l && h && h > l) }' <<<"$stack"
+}
+other_pid=
+stop_other() { [ -n "$other_pid" ] && kill "$other_pid" 2>/dev/null; wait "$other_pid" 2>/dev/null; }
+e2e_at_exit stop_other
+LC_ALL=C xmessage -geometry 700x120+400+80 -name over "a window over the notes" &
+other_pid=$!
+if _desktop_poll 10 eval '[ -n "$(xdotool search --onlyvisible --classname "^over$" 2>/dev/null)" ]'; then
+    other_wid="$(xdotool search --onlyvisible --classname "^over$" | head -n1)"
+    xdotool windowactivate --sync "$other_wid" 2>/dev/null
+    xdotool windowraise "$other_wid"
+    sleep 0.5
+    above_other "$b_wid" "$other_wid" || e2e_fail "the other window is not above b.txt after being raised"
+    above_other "$other_wid" "$c_wid" || e2e_fail "the other window raised went over c.txt, kept on top"
+    expect_colors "c.txt over the other window" 800 100 $yellow
+else
+    e2e_fail "xmessage showed no window"
+fi
+stop_other
+other_pid=
+
+tb_stop 10
+e2e_note "restart"
+tb_start "$app"
+tb_park_pointer
+tb_notes_when_steady 4 || e2e_fail "after the restart: expected four note windows"
+expect_colors "a.txt dark after the restart" 100 100 "srgb(59,61,64)" "srgb(42,43,45)"
+c_wid="$(tb_note_windows "$tb_pid" | awk '$2 == 800 && $3 == 100 { print $1 }')"
+[ -n "$c_wid" ] && { _desktop_poll 5 is_above "$c_wid" || e2e_fail "after the restart: c.txt's window has no _NET_WM_STATE_ABOVE"; }
+
+# -- d.txt edited, then Exit from the tray: the unknown item is kept.
+e2e_note "an unknown item through an edit and Exit"
+tb_type_into_note 100 300 "X"
+tb_park_pointer
+if middle="$(tb_tray_icon_middle "$tb_pid")"; then
+    read -r mx my <<<"$middle"
+    tb_click 1 "$mx" "$my"
+    tb_menus_when_steady 1 && xdotool key e
+    tb_park_pointer
+    tb_wait_exit 10 "Exit from the tray menu"
+else
+    e2e_fail "no tray icon to exit with"
+    tb_stop 10
+fi
+
+tb_check_bytes "a.txt at the end" "$notes/a.txt" "$a_rec,\"color=dark\""$'\r\n'
+tb_check_bytes "b.txt, never changed" "$notes/b.txt" "$b_rec"
+tb_check_bytes "c.txt at the end" "$notes/c.txt" "$c_rec,\"ontop=1\""$'\r\n'
+# The X typed lands at the end of the text (the click was below it).
+tb_check_bytes "d.txt edited" "$notes/d.txt" "${d_rec/\"later\",/\"laterX\",}"
+
+e2e_finish
