@@ -337,7 +337,7 @@ void frmNote::keepInReach() {
     step([&] { keepInReachOf(platform::availableScreenAreas()); });
 }
 
-void frmNote::keepInReachOf(const std::vector<QRect>& screens) {
+void frmNote::keepInReachOf(const std::vector<QRect>& screens, bool whole) {
     const double tx = platform::twipsPerPixelX(), ty = platform::twipsPerPixelY();
     const layout::Box own{noteLeft / tx, noteTop / ty, Width() / tx, Height() / ty};
     std::vector<layout::Box> areas;
@@ -345,7 +345,10 @@ void frmNote::keepInReachOf(const std::vector<QRect>& screens) {
         areas.push_back({double(r.x()), double(r.y()), double(r.width()), double(r.height())});
     // The '?' and enough of the band beside it to drag the note by: the
     // band above the text box, 360 twips high, its first 960 wide.
-    const layout::Point p = layout::placeInReach(own, areas, {960 / tx, 360 / ty});
+    // Brought to the user, all of it must show.
+    const layout::Point grab = whole ? layout::Point{own.width, own.height}
+                                     : layout::Point{960 / tx, 360 / ty};
+    const layout::Point p = layout::placeInReach(own, areas, grab);
     if (p.x == own.left && p.y == own.top) {
         if (!shownAt_) return;
         shownAt_.reset();
@@ -359,7 +362,7 @@ void frmNote::bringForward(const QRect& screen, int start, int length) {
     ResumeNext step;
     if (!IsLoaded()) return;
     if (mIsUp) RollTo(false);
-    step([&] { keepInReachOf({screen}); });
+    step([&] { keepInReachOf({screen}, true); });
     Show();
     raise();
     activateWindow();

@@ -124,8 +124,9 @@ class frmNote : public platform::Form {
     void applyUserSizeLimits();
     const NotePalette& palette_() const;
     void applyColors();
-    // keepInReach() for these screen areas (in pixels).
-    void keepInReachOf(const std::vector<QRect>& screens);
+    // keepInReach() for these screen areas (in pixels); `whole`: all of the
+    // note must be on one of them, not only its '?' band.
+    void keepInReachOf(const std::vector<QRect>& screens, bool whole = false);
     // The '?' and the pointers, drawn for this screen's device pixel ratio.
     void applyPictures();
     bool screenWatched_ = false;

@@ -4,12 +4,14 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
 
 #include "app/frmmain.h"
 #include "find/findwindow.h"
 #include "notes/frmnote.h"
+#include "platform/system.h"
 
 #include "notefixture.h"
 
@@ -115,6 +117,30 @@ class TestFindNotes : public QObject, public tbtest::NotesFolder<> {
             const QByteArray saved = unloadAndRead(a);
             QVERIFY2(saved.contains("#FALSE#"), saved.constData());
         }
+    }
+
+    // A note with only its '?' band on the screen is in reach, but brought
+    // to the user it shows whole; its own place is kept in its file.
+    void chosenNoteShowsWhole() {
+        tb::trayMode = true;
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        const double tx = tb::platform::twipsPerPixelX(), ty = tb::platform::twipsPerPixelY();
+        const int left = int((screen.right() - 80) * tx), top = int((screen.top() + 100) * ty);
+        start({{"edge.txt", record(top, left, 2000, 3000, "at the edge", 10, 0, false, 3000)}});
+        frmNote* n = main_->noteNamed("edge.txt");
+        QVERIFY(n);
+        QVERIFY(!screen.contains(n->frameGeometry()));
+        main_->findNote(QStringLiteral("edge"));
+        settle();
+        QTest::keyClick(field(), Qt::Key_Return);
+        settle();
+        QVERIFY2(screen.contains(n->frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(n->x())
+                                .arg(n->y())
+                                .arg(n->width())
+                                .arg(n->height())));
+        QVERIFY(unloadAndRead(n).startsWith(QByteArray::number(top) + ',' + QByteArray::number(left)));
     }
 
     // The list follows the folder while the window is open: a note added,
