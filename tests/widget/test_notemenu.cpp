@@ -388,9 +388,6 @@ class TestNoteMenu : public QObject, public tbtest::NotesFolder<Main> {
         QTest::newRow("delete") << QStringList{"mnuNoteDelete"} << "deleted";
     }
     void referenceFollowsLastQuestionMark() {
-        // Skipped: a note never saved has no file to delete (53) and, once gone, no entry to
-        // remove (5).
-        tbtest::expectSkipped({53, 5});
         QFETCH(QStringList, command);
         QFETCH(QString, check);
         frmNote* a = openNote("a.txt", record(1500, 1500, 2000, 3000, "a", 10, 0, false, 3000));
@@ -597,8 +594,6 @@ class TestNoteMenu : public QObject, public tbtest::NotesFolder<Main> {
 
     void deleteUnsavedNote() {
         // Added in this run: it has no file yet.
-        // Skipped: a note never saved has no file to delete.
-        tbtest::expectSkipped({53});
         frmNote* note = openNote("20240101.txt");
         QVERIFY(note);
         QCOMPARE(filesLeft(), QStringList());

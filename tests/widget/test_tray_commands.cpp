@@ -388,9 +388,8 @@ class TestTrayCommands : public QObject, public tbtest::NotesFolder<TrayMain> {
         QTest::newRow("add") << 8194 << 1;
     }
     void noNotes() {
-        // Skipped: with no notes there is no first note to act on (9); an added note has no file
-        // yet (52).
-        tbtest::expectSkipped({9, 52});
+        // Skipped: an added note has no file yet (52).
+        tbtest::expectSkipped({52});
         QFETCH(int, id);
         QFETCH(int, count);
         command(id);
@@ -429,9 +428,8 @@ class TestTrayCommands : public QObject, public tbtest::NotesFolder<TrayMain> {
     }
 
     void addAfterEmptyStartGivesReferenceLater() {
-        // Skipped: with no notes there is no first note to act on (9); an added note has no file
-        // yet (52).
-        tbtest::expectSkipped({9, 52});
+        // Skipped: an added note has no file yet (52).
+        tbtest::expectSkipped({52});
         command(ID_ADD);
         QVERIFY(!main_->mnuForm);
         frmNote* added = main_->notes.Item(1);
@@ -549,9 +547,8 @@ class TestTrayCommands : public QObject, public tbtest::NotesFolder<TrayMain> {
                            "45292.5000462963.txt"};
     }
     void addsWithinOneSecond() {
-        // Skipped: with no notes there is no first note to act on (9); an added note has no file
-        // yet (52).
-        tbtest::expectSkipped({9, 52});
+        // Skipped: an added note has no file yet (52).
+        tbtest::expectSkipped({52});
         QFETCH(QStringList, filesBefore);
         QFETCH(QStringList, added);
         const QByteArray other =
@@ -588,8 +585,6 @@ class TestTrayCommands : public QObject, public tbtest::NotesFolder<TrayMain> {
         QTest::newRow("three notes") << 3;
     }
     void exit() {
-        // Skipped: with no notes there is no first note to act on.
-        tbtest::expectSkipped({9});
         QFETCH(int, notes);
         const auto list = addNotes(notes);
         if (notes >= 3) {
@@ -703,8 +698,6 @@ class TestTrayCommands : public QObject, public tbtest::NotesFolder<TrayMain> {
     }
 
     void desktopTrayIconGoesAtExit() {
-        // Skipped: with no notes there is no first note to act on.
-        tbtest::expectSkipped({9});
         main_.reset();
         setNotifyIconHook(nullptr);
         main_ = std::make_unique<TrayMain>();

@@ -40,9 +40,8 @@ class TestTrayLocale : public QObject {
 
     void addedNoteSavedUnderThatName() {
         tbtest::SkippedSteps::instance().start();
-        // Skipped: with no notes there is no first note to act on (9); the
-        // added note has no file yet (52).
-        tbtest::expectSkipped({9, 52});
+        // Skipped: the added note has no file yet (52).
+        tbtest::expectSkipped({52});
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         tb::trayMode = true;
