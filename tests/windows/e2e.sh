@@ -361,6 +361,31 @@ chmod u+w "$app/Notes/locked.txt"
 rm -rf "$local_app_data/Tackbloom/unsaved"
 
 # -- The installer, silently; the installed copy; the uninstaller.
+echo "== colour, keep on top, Find Note"
+app="$(unpack "colours")"
+mkdir -p "$app/Notes"
+record '3000,3000,1500,3000,"dark and on top",10,-2147483640,#FALSE#,3000,"color=dark","ontop=1"' >"$app/Notes/dark.txt"
+cp -a "$app/Notes" "$work/colours-before"
+start "$app"
+park_pointer
+# (Whether it is kept on top is not seen from X here: Wine keeps a
+# captionless tool window out of the window manager's hands.)
+check "a dark note kept on top opens" within 30 window_count_is 1
+# The bare band at the note's top (it stands at 200,200), below the link
+# label and above the text box, in the dark colour.
+dark_ground() {
+  timeout 30 /usr/bin/import -display "$DISPLAY" -window root -crop 1x1+260+218 txt:- 2>/dev/null |
+    grep -q 'srgb(59,61,64)'
+}
+check "... drawn dark" within 10 dark_ground
+(cd "$app" && timeout 30 wine ./tackbloom.exe --find dark >/dev/null 2>&1)
+check "--find opens the Find Note window" within 15 eval \
+  'xdotool search --onlyvisible --name "^Find Note$" >/dev/null 2>&1'
+(cd "$app" && timeout 30 wine ./tackbloom.exe --exit >/dev/null 2>&1)
+check "--exit ends the program" ended 20
+check "the note's colour and keep-on-top written back byte for byte" \
+  same_bytes "$app/Notes/dark.txt" "$work/colours-before/dark.txt"
+
 echo "== the installer"
 programs="$local_app_data/Programs/Tackbloom"
 rm -f "$startup/Shortcut to Tackbloom.lnk"
