@@ -105,3 +105,32 @@ tb_day_count_now() {
         my $t = time; my @l = localtime $t;
         printf "%.8f\n", timegm(@l[0 .. 5]) / 86400 + 25569;'
 }
+
+# Clicks a note's '?' and waits for the note menu, then presses KEYS (the
+# access keys, and arrows and Return in a submenu) and waits until every
+# menu has closed.
+#   tb_note_menu WHAT NOTE_X NOTE_Y KEY_GROUP...
+# Each KEY_GROUP is one xdotool key call; "+submenu" before a group waits
+# for the submenu to open first.
+tb_note_menu() {
+    local what=$1 x=$2 y=$3 group want=1
+    shift 3
+    tb_click 1 $((x + 8)) $((y + 8))
+    if ! tb_menus_when_steady 1; then
+        e2e_fail "$what: no note menu after a click on '?' (menus: ${tb_menus:-none})"
+        xdotool key Escape Escape
+        tb_park_pointer
+        return 1
+    fi
+    for group in "$@"; do
+        if [ "$group" = +submenu ]; then
+            want=$((want + 1))
+            tb_menus_when_steady "$want" || e2e_fail "$what: the submenu did not open"
+            continue
+        fi
+        # shellcheck disable=SC2086 # a group is several key names
+        xdotool key $group
+    done
+    tb_park_pointer
+    tb_menus_when_steady 0 || e2e_fail "$what: the menu did not close"
+}

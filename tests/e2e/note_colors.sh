@@ -24,33 +24,6 @@ printf '%s\r\n' "$c_rec" >"$notes/c.txt"
 d_rec=$'4500,1500,2250,3600,"later",10,-2147483640,#FALSE#,3600,"color=green","later=7"\r\n'
 printf '%s' "$d_rec" >"$notes/d.txt"
 
-# As in notemenu.sh: a click on the note's '?' at X Y, then each key group
-# (one xdotool key call; "+submenu" waits for the submenu first); waits
-# until every menu has closed.
-#   note_menu WHAT NOTE_X NOTE_Y KEY_GROUP...
-note_menu() {
-    local what=$1 x=$2 y=$3 group want=1
-    shift 3
-    tb_click 1 $((x + 8)) $((y + 8))
-    if ! tb_menus_when_steady 1; then
-        e2e_fail "$what: no note menu after a click on '?' (menus: ${tb_menus:-none})"
-        xdotool key Escape Escape
-        tb_park_pointer
-        return 1
-    fi
-    for group in "$@"; do
-        if [ "$group" = +submenu ]; then
-            want=$((want + 1))
-            tb_menus_when_steady "$want" || e2e_fail "$what: the submenu did not open"
-            continue
-        fi
-        # shellcheck disable=SC2086 # a group is several key names
-        xdotool key $group
-    done
-    tb_park_pointer
-    tb_menus_when_steady 0 || e2e_fail "$what: the menu did not close"
-}
-
 # Checks the colours on the screen of the note at X Y: the '?' picture's
 # ground (its top left pixel), the note's ground left of the text box and
 # the text box.
@@ -82,7 +55,7 @@ expect_colors "a yellow note at start" 100 100 $yellow
 # the nine items, and the note ends dark for the restart.
 e2e_note "Note Color"
 while read -r key name ground box; do
-    note_menu "Note Color $name" 100 100 n +submenu "$key"
+    tb_note_menu "Note Color $name" 100 100 n +submenu "$key"
     expect_colors "Note Color $name" 100 100 "$ground" "$box"
     if [ "$name" = yellow ]; then
         expect_file "a.txt in yellow: today's nine items" "$notes/a.txt" "$a_rec"$'\r\n'
@@ -107,7 +80,7 @@ c_wid="$(tb_note_windows "$tb_pid" | awk '$2 == 800 && $3 == 100 { print $1 }')"
 b_wid="$(tb_note_windows "$tb_pid" | awk '$2 == 450 && $3 == 100 { print $1 }')"
 is_above() { xprop -id "$1" _NET_WM_STATE 2>/dev/null | grep -q '_NET_WM_STATE_ABOVE'; }
 is_above "$c_wid" && e2e_fail "c.txt is above other windows before Keep on Top"
-note_menu "Keep on Top" 800 100 t
+tb_note_menu "Keep on Top" 800 100 t
 _desktop_poll 5 is_above "$c_wid" || e2e_fail "Keep on Top: c.txt's window has no _NET_WM_STATE_ABOVE"
 is_above "$b_wid" && e2e_fail "Keep on Top: b.txt's window is above too"
 expect_file "c.txt kept on top" "$notes/c.txt" "$c_rec,\"ontop=1\""$'\r\n'

@@ -31,38 +31,10 @@ c.txt 800 100 240 150"
 a_wid="$(awk '$2 == 100 && $3 == 100 { print $1 }' <<<"$tb_notes")"
 b_line="$(grep '^[0-9]* 450 100 ' <<<"$tb_notes")"
 
-# Clicks a note's '?' and waits for the note menu, then presses KEYS (the
-# access keys, and arrows and Return in a submenu) and waits until every
-# menu has closed.
-#   note_menu WHAT NOTE_X NOTE_Y KEY_GROUP...
-# Each KEY_GROUP is one xdotool key call; "+submenu" before a group waits
-# for the submenu to open first.
-note_menu() {
-    local what=$1 x=$2 y=$3 group want=1
-    shift 3
-    tb_click 1 $((x + 8)) $((y + 8))
-    if ! tb_menus_when_steady 1; then
-        e2e_fail "$what: no note menu after a click on '?' (menus: ${tb_menus:-none})"
-        xdotool key Escape Escape
-        tb_park_pointer
-        return 1
-    fi
-    for group in "$@"; do
-        if [ "$group" = +submenu ]; then
-            want=$((want + 1))
-            tb_menus_when_steady "$want" || e2e_fail "$what: the submenu did not open"
-            continue
-        fi
-        # shellcheck disable=SC2086 # a group is several key names
-        xdotool key $group
-    done
-    tb_park_pointer
-    tb_menus_when_steady 0 || e2e_fail "$what: the menu did not close"
-}
 
 # -- Delete: the window and the file go at once, before any exit.
 e2e_note "Delete"
-note_menu "Delete" 100 100 d
+tb_note_menu "Delete" 100 100 d
 tb_notes_when_steady 2 || e2e_fail "Delete: the note's window did not close"
 [ -n "$a_wid" ] && [ -n "$(tb_line_of "$tb_notes" "$a_wid")" ] && e2e_fail "Delete: a.txt's window is still open"
 [ ! -e "$notes/a.txt" ] || e2e_fail "Delete: Notes/a.txt is still there while the program runs"
@@ -70,9 +42,9 @@ tb_notes_when_steady 2 || e2e_fail "Delete: the note's window did not close"
 # -- Font size 14 (the fourth size) and colour Red (the second colour): the
 # menus open with their first item chosen. The note is not laid out again.
 e2e_note "Font Size, Font Color"
-note_menu "Font Size 14" 450 100 s +submenu "Down Down Down Return"
-note_menu "Font Color Red" 450 100 c +submenu "Down Return"
-note_menu "Exit this menu" 450 100 x
+tb_note_menu "Font Size 14" 450 100 s +submenu "Down Down Down Return"
+tb_note_menu "Font Color Red" 450 100 c +submenu "Down Return"
+tb_note_menu "Exit this menu" 450 100 x
 tb_notes_when_steady 2 || true
 e2e_check_eq "b.txt's window after the size and colour" "$b_line" \
     "$(grep '^[0-9]* 450 100 ' <<<"$tb_notes")"
@@ -80,7 +52,7 @@ e2e_check_eq "b.txt's window after the size and colour" "$b_line" \
 # -- Roll Up/Down: a strip at the same place, as wide as the strip width
 # (3600 twips) and 240 twips (16 px) high.
 e2e_note "Roll Up/Down"
-note_menu "Roll Up/Down" 800 100 r
+tb_note_menu "Roll Up/Down" 800 100 r
 tb_notes_when_steady 2 || e2e_fail "Roll Up/Down: expected two windows"
 tb_check_windows "$tb_notes" "b.txt 450 100 240 150
 c.txt 800 100 240 16"

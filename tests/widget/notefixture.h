@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QFile>
+#include <QList>
+#include <QPair>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -178,6 +180,17 @@ template <class Main = tb::frmMain> class NotesFolder {
     QByteArray readFile(const QString& id) const {
         QFile f(filePath(id));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : kNoFile;
+    }
+
+    // The folder holding `files`, then loaded as at start-up, what others
+    // do to it reported after a short quiet period.
+    void start(const QList<QPair<QString, QByteArray>>& files) {
+        for (const auto& [name, bytes] : files)
+            QVERIFY(writeFile(name, bytes));
+        main_->Load();
+        settle();
+        QVERIFY(main_->folderWatcher());
+        main_->folderWatcher()->setQuietPeriod(20);
     }
 
     // A note window for id, opened as the program opens its notes, shown,

@@ -26,15 +26,6 @@ class TestFindNotes : public QObject, public tbtest::NotesFolder<> {
 
     std::unique_ptr<tb::platform::Form> keepAlive_;
 
-    void start(const QList<QPair<QString, QByteArray>>& files) {
-        for (const auto& [name, bytes] : files)
-            QVERIFY(writeFile(name, bytes));
-        main_->Load();
-        settle();
-        QVERIFY(main_->folderWatcher());
-        main_->folderWatcher()->setQuietPeriod(20);
-    }
-
     QLineEdit* field() const { return main_->findWindow()->findChild<QLineEdit*>(); }
 
     int keyOf(const QString& name) const { return *main_->notes.keyOf(main_->noteNamed(name)); }

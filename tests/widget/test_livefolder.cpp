@@ -43,16 +43,6 @@ class TestLiveFolder : public QObject, public tbtest::NotesFolder<> {
 
     std::unique_ptr<tb::platform::Form> keepAlive_;
 
-    // The folder holding `files`, then loaded as at start-up.
-    void start(const QList<QPair<QString, QByteArray>>& files) {
-        for (const auto& [name, bytes] : files)
-            QVERIFY(writeFile(name, bytes));
-        main_->Load();
-        settle();
-        QVERIFY(main_->folderWatcher());
-        main_->folderWatcher()->setQuietPeriod(20);
-    }
-
     frmNote* note(const QString& id) const {
         return main_->noteNamed(id);
     }
