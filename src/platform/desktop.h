@@ -32,8 +32,5 @@ void keepShownWhenInactive(QWidget* window);
 // among them. Holds for every showing after; takes effect at once on a
 // window already shown.
 void keepAbove(QWidget* window, bool above);
-// Whether the window system says the window is kept above now; nothing
-// where it cannot be asked.
-std::optional<bool> keptAbove(QWidget* window);
 
 } // namespace tb::platform::desktop

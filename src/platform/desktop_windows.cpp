@@ -40,17 +40,10 @@ void keepShownWhenInactive(QWidget* window) {
 }
 
 void keepAbove(QWidget* window, bool keep) {
-    window->setProperty("tbAbove", keep);
     if (QGuiApplication::platformName() != QLatin1String("windows")) return;
     // Topmost holds for the window's life, shown or hidden.
     ::SetWindowPos(reinterpret_cast<HWND>(window->winId()), keep ? HWND_TOPMOST : HWND_NOTOPMOST,
                    0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-}
-
-std::optional<bool> keptAbove(QWidget* window) {
-    if (QGuiApplication::platformName() != QLatin1String("windows")) return std::nullopt;
-    const LONG_PTR style = ::GetWindowLongPtrW(reinterpret_cast<HWND>(window->winId()), GWL_EXSTYLE);
-    return (style & WS_EX_TOPMOST) != 0;
 }
 
 } // namespace tb::platform::desktop

@@ -184,24 +184,6 @@ void keepAbove(QWidget* window, bool keep) {
     xcb_flush(c);
 }
 
-std::optional<bool> keptAbove(QWidget* window) {
-    xcb_connection_t* c = connection();
-    if (!c) return std::nullopt;
-    static const xcb_atom_t netWmState = atom(c, "_NET_WM_STATE");
-    static const xcb_atom_t above = atom(c, "_NET_WM_STATE_ABOVE");
-    xcb_get_property_reply_t* r = xcb_get_property_reply(
-        c,
-        xcb_get_property(c, 0, static_cast<xcb_window_t>(window->winId()), netWmState,
-                         XCB_ATOM_ATOM, 0, 64),
-        nullptr);
-    if (!r) return std::nullopt;
-    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(r));
-    const int n = xcb_get_property_value_length(r) / int(sizeof(xcb_atom_t));
-    const bool found = std::find(atoms, atoms + n, above) != atoms + n;
-    free(r);
-    return found;
-}
-
 #else
 
 std::optional<unsigned> mouseButtons() {
@@ -216,9 +198,6 @@ void keepAbove(QWidget* window, bool keep) {
     const bool shown = window->isVisible();
     window->setWindowFlag(Qt::WindowStaysOnTopHint, keep);
     if (shown) window->show();
-}
-std::optional<bool> keptAbove(QWidget*) {
-    return std::nullopt;
 }
 
 #endif

@@ -79,7 +79,6 @@ class NotesFolder : public QObject {
     // False (with the reason in `why`) when the file is still there.
     bool trash(Key key, QString* why = nullptr);
 
-    bool has(Key key) const { return notes_.count(key) != 0; }
     QString name(Key key) const;
     std::optional<Key> find(const QString& name) const; // exact name
     std::vector<Key> keys() const;                       // opening order
