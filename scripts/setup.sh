@@ -11,8 +11,11 @@ mode="${1:-}"
 
 # Building, and running on a virtual desktop when there is no display
 # (Xvfb, openbox, tint2 as the tray, the X tools that wait for them, and
-# the screenshot); fonts-wine holds the font the notes are drawn in.
+# the screenshot); fonts-wine holds the font the notes are drawn in. The
+# translations are built with Qt's lrelease, and Qt's own strings come from
+# Debian's Qt translations.
 packages=(g++ cmake ninja-build qt6-base-dev libxcb1-dev libxfixes-dev
+          qt6-l10n-tools qt6-translations-l10n
           xvfb openbox tint2 xdotool x11-utils imagemagick fonts-wine)
 if [ "$mode" = --package ] || [ "$mode" = --tests ]; then
   packages+=(dpkg-dev file desktop-file-utils)

@@ -34,7 +34,8 @@ struct CommandInfo {
     Command command;
     const char* name;                        // the option is "--" + name; empty: none
     bool takesText;                          // the option may be followed by a text
-    const char* trayCaption;                 // nullptr: not on the tray menu
+    const char* trayCaption;                 // nullptr: not on the tray menu; English, translated
+                                             // in the context "Tray" when shown
     int trayIndex;                           // its menu id's index; -1: not on the tray menu
     bool separatorBefore;                    // on the tray menu
     bool trayDefault;                        // the tray menu's default item

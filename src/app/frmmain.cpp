@@ -1,5 +1,6 @@
 #include "app/frmmain.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -215,16 +216,18 @@ void frmMain::connectFolder() {
             [this](Key key, const QString&, const QString&) { findFollow(notes.find(key)); });
     connect(f, &store::NotesFolder::tooBig, this, [this](const QString& name) {
         platform::tellUser(
-            QStringLiteral("Tackbloom: a file too big for a note"),
-            QStringLiteral("%1 in %2 holds more than a note can (%3 MiB), so it is not shown as "
-                           "a note. It is left as it is.")
+            QCoreApplication::translate("Messages", "Tackbloom: a file too big for a note"),
+            QCoreApplication::translate("Messages",
+                                        "%1 in %2 holds more than a note can (%3 MiB), so it is "
+                                        "not shown as a note. It is left as it is.")
                 .arg(store::displayName(name), notePath)
                 .arg(store::kMostNoteBytes >> 20));
     });
     connect(f, &store::NotesFolder::restored, this, [this](const QStringList& names) {
         platform::tellUser(
-            QStringLiteral("Tackbloom: unsaved notes restored"),
-            QStringLiteral("Notes that could not be saved last time are back in %1: %2")
+            QCoreApplication::translate("Messages", "Tackbloom: unsaved notes restored"),
+            QCoreApplication::translate("Messages",
+                                        "Notes that could not be saved last time are back in %1: %2")
                 .arg(notePath, names.join(QStringLiteral(", "))));
     });
 }
@@ -349,9 +352,12 @@ int frmMain::unsavedNotes() const {
 
 void frmMain::showUnsaved() {
     const int n = unsavedNotes();
-    const QString tip = n == 0   ? defaultTrayTip()
-                        : n == 1 ? defaultTrayTip() + QStringLiteral(" - 1 note not saved")
-                                 : defaultTrayTip() + QStringLiteral(" - %1 notes not saved").arg(n);
+    // The singular apart, so that English needs no translation of its own.
+    const QString tip =
+        n == 0   ? defaultTrayTip()
+        : n == 1 ? defaultTrayTip() + QCoreApplication::translate("Messages", " - 1 note not saved")
+                 : defaultTrayTip() +
+                       QCoreApplication::translate("Messages", " - %n notes not saved", nullptr, n);
     setWindowTitle(tip);
     if (IconEvent) IconEvent->SetTrayTip(tip);
     if (n == 0) {
@@ -364,11 +370,17 @@ void frmMain::showUnsaved() {
     QString reason;
     for (const store::NotesFolder::Key key : folder_->keys())
         if (!folder_->saveFailure(key).isEmpty()) reason = folder_->saveFailure(key);
-    platform::tellUser(QStringLiteral("Tackbloom: a note is not saved"),
-                       QStringLiteral("%1 could not be written to %2 (%3). The note is marked and "
-                                      "saving is tried again; nothing is lost while the program runs.")
-                           .arg(n == 1 ? QStringLiteral("A note") : QStringLiteral("%1 notes").arg(n),
-                                notePath, reason));
+    const QString what =
+        n == 1 ? QCoreApplication::translate(
+                     "Messages", "A note could not be written to %1 (%2). The note is marked and "
+                                 "saving is tried again; nothing is lost while the program runs.")
+               : QCoreApplication::translate(
+                     "Messages", "%n notes could not be written to %1 (%2). The notes are marked "
+                                 "and saving is tried again; nothing is lost while the program "
+                                 "runs.",
+                     nullptr, n);
+    platform::tellUser(QCoreApplication::translate("Messages", "Tackbloom: a note is not saved"),
+                       what.arg(notePath, reason));
 }
 
 void frmMain::noteLinkClicked(frmNote& note) {
@@ -415,14 +427,17 @@ void frmMain::initnote() {
 
 QString welcomeText() {
     const QString crlf2 = QStringLiteral("\r\n\r\n");
-    return QStringLiteral("Enjoy your Tackbloom from %1 (%2).")
+    return QCoreApplication::translate("Welcome", "Enjoy your Tackbloom from %1 (%2).")
                .arg(QString::fromUtf8(vendor::name), QString::fromUtf8(vendor::host)) +
            crlf2 +
-           QStringLiteral("You will see a small icon in your system tray, which you can click on "
-                          "to add notes and control them as a group.") +
+           QCoreApplication::translate("Welcome",
+                                       "You will see a small icon in your system tray, which you "
+                                       "can click on to add notes and control them as a group.") +
            crlf2 +
-           QStringLiteral("Individual notes can be controlled by the '?' menu.  Please visit our "
-                          "web site occasionally for updates ... thanks!");
+           QCoreApplication::translate("Welcome",
+                                       "Individual notes can be controlled by the '?' menu.  "
+                                       "Please visit our web site occasionally for updates ... "
+                                       "thanks!");
 }
 
 int mShell::CreateStartupShortcut() {

@@ -1,6 +1,7 @@
 // The note menu: one hidden menu of the main window, popped up by a note's
 // '?' and acting on the note that popped it up.
 #include <QAction>
+#include <QCoreApplication>
 #include <QActionGroup>
 #include <QCursor>
 #include <QMenu>
@@ -25,12 +26,12 @@ void frmMain::buildNoteMenu() {
         a->setObjectName(QString::fromLatin1(name));
         return a;
     };
-    connect(item(mnuNote, "mNoteRollupdown", QStringLiteral("&Roll Up/Down")), &QAction::triggered,
+    connect(item(mnuNote, "mNoteRollupdown", QCoreApplication::translate("NoteMenu", "&Roll Up/Down")), &QAction::triggered,
             this, [this] { mNoteRollupdown_Click(); });
-    connect(item(mnuNote, "mnuNoteDelete", QStringLiteral("&Delete")), &QAction::triggered, this,
+    connect(item(mnuNote, "mnuNoteDelete", QCoreApplication::translate("NoteMenu", "&Delete")), &QAction::triggered, this,
             [this] { mnuNoteDelete_Click(); });
 
-    QMenu* sizes = mnuNote->addMenu(QStringLiteral("Font &Size"));
+    QMenu* sizes = mnuNote->addMenu(QCoreApplication::translate("NoteMenu", "Font &Size"));
     sizes->menuAction()->setObjectName(QStringLiteral("mnuNoteFontSize"));
     for (int points : {8, 10, 12, 14, 18, 24}) {
         QAction* a = item(sizes, "", QString::number(points));
@@ -38,44 +39,45 @@ void frmMain::buildNoteMenu() {
         connect(a, &QAction::triggered, this, [this, points] { mnuNoteFontSize_Click(points); });
     }
 
-    QMenu* colours = mnuNote->addMenu(QStringLiteral("Font &Color"));
+    QMenu* colours = mnuNote->addMenu(QCoreApplication::translate("NoteMenu", "Font &Color"));
     colours->menuAction()->setObjectName(QStringLiteral("mnuTextFontColor"));
     const struct {
         const char* name;
         const char* caption;
         std::int32_t value; // 0x00BBGGRR
-    } colourItems[] = {{"mnuTextFontColorBlack", "Black", 0x000000},
-                       {"mnuTextFontColorRed", "Red", 0x0000FF},
-                       {"mnuTextFontColorGreen", "Green", 0x00FF00},
-                       {"mnuTextFontColorBlue", "Blue", 0xFF0000}};
+    } colourItems[] = {{"mnuTextFontColorBlack", QT_TRANSLATE_NOOP("NoteMenu", "Black"), 0x000000},
+                       {"mnuTextFontColorRed", QT_TRANSLATE_NOOP("NoteMenu", "Red"), 0x0000FF},
+                       {"mnuTextFontColorGreen", QT_TRANSLATE_NOOP("NoteMenu", "Green"), 0x00FF00},
+                       {"mnuTextFontColorBlue", QT_TRANSLATE_NOOP("NoteMenu", "Blue"), 0xFF0000}};
     for (const auto& c : colourItems) {
         const std::int32_t value = c.value;
-        connect(item(colours, c.name, QString::fromLatin1(c.caption)), &QAction::triggered, this,
+        connect(item(colours, c.name, QCoreApplication::translate("NoteMenu", c.caption)), &QAction::triggered, this,
                 [this, value] { mnuTextFontColor_Click(value); });
     }
 
     // The note's own colour, and keeping it above other windows.
-    QMenu* noteColours = mnuNote->addMenu(QStringLiteral("&Note Color"));
+    QMenu* noteColours = mnuNote->addMenu(QCoreApplication::translate("NoteMenu", "&Note Color"));
     noteColours->menuAction()->setObjectName(QStringLiteral("mnuNoteColor"));
     auto* oneColour = new QActionGroup(noteColours);
     for (const NotePalette& p : notePalettes()) {
-        const QString caption = QString::fromUtf8(p.menuCaption);
-        QAction* a = item(noteColours, "", caption);
-        a->setObjectName(QStringLiteral("mnuNoteColor") + QString(caption).remove(u'&'));
+        QAction* a = item(noteColours, "", QCoreApplication::translate("NoteColor", p.menuCaption));
+        // Named by the English caption: the name is the same in every language.
+        a->setObjectName(QStringLiteral("mnuNoteColor") +
+                         QString::fromLatin1(p.menuCaption).remove(u'&'));
         a->setCheckable(true);
         a->setData(int(p.color));
         oneColour->addAction(a);
         const NoteColor color = p.color;
         connect(a, &QAction::triggered, this, [this, color] { mnuNoteColor_Click(color); });
     }
-    QAction* onTop = item(mnuNote, "mnuNoteKeepOnTop", QStringLiteral("Keep on &Top"));
+    QAction* onTop = item(mnuNote, "mnuNoteKeepOnTop", QCoreApplication::translate("NoteMenu", "Keep on &Top"));
     onTop->setCheckable(true);
     connect(onTop, &QAction::triggered, this, [this] { mnuNoteKeepOnTop_Click(); });
 
     QAction* skip = mnuNote->addSeparator();
     skip->setObjectName(QStringLiteral("mnuskip1"));
     // Choosing it only closes the menu, as every choice does.
-    item(mnuNote, "mnuNoteExitThisMenu", QStringLiteral("E&xit this menu"));
+    item(mnuNote, "mnuNoteExitThisMenu", QCoreApplication::translate("NoteMenu", "E&xit this menu"));
 }
 
 QAction* frmMain::noteMenuItem(const QString& name) const {
@@ -123,8 +125,8 @@ void frmMain::mnuNoteDelete_Click() {
     const std::optional<NoteRegistry::Key> key = notes.keyOf(note);
     QString why;
     if (key && !folder().trash(*key, &why)) {
-        platform::tellUser(QStringLiteral("Tackbloom: a note was not deleted"),
-                           QStringLiteral("%1 in %2: %3. The note stays.")
+        platform::tellUser(QCoreApplication::translate("Messages", "Tackbloom: a note was not deleted"),
+                           QCoreApplication::translate("Messages", "%1 in %2: %3. The note stays.")
                                .arg(store::displayName(folder().name(*key)), notePath, why));
         return;
     }

@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <cstdio>
 
@@ -25,7 +26,7 @@ void frmMain::MakeTray() {
             AppendMenuA(trayMenu, MF_SEPARATOR, id, QString());
             ++position;
         }
-        AppendMenuA(trayMenu, MF_STRING, id, QString::fromUtf8(c.trayCaption));
+        AppendMenuA(trayMenu, MF_STRING, id, QCoreApplication::translate("Tray", c.trayCaption));
         if (c.trayDefault)
             SetMenuDefaultItem(trayMenu, position, static_cast<UINT>(-1));
         ++position;

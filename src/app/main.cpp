@@ -8,6 +8,7 @@
 #include "app/commands.h"
 #include "app/ending.h"
 #include "app/frmmain.h"
+#include "platform/language.h"
 #include "platform/session.h"
 #include "handover/instance.h"
 #include "handover/messages.h"
@@ -90,6 +91,8 @@ int main(int argc, char** argv) {
     }
     const tb::CommandInfo& command = tb::commandInfo(options.command);
     QCoreApplication::setApplicationName(QStringLiteral("tackbloom"));
+    // Before any window or menu is made: they take their texts once.
+    tb::platform::useUserLanguage();
     QCoreApplication::setOrganizationName(QString());
     // Notes are tool windows and the main window is never shown: the program
     // ends when the main window unloads, not when a window closes.

@@ -1,5 +1,6 @@
 #include "find/findwindow.h"
 
+#include <QCoreApplication>
 #include <QAbstractListModel>
 #include <QApplication>
 #include <QCursor>
@@ -30,18 +31,21 @@ enum Role {
 
 QString stateWords(store::NoteStates states) {
     QStringList words;
-    if (states & store::NoteState::Hidden) words << QStringLiteral("hidden");
-    if (states & store::NoteState::RolledUp) words << QStringLiteral("rolled up");
-    if (states & store::NoteState::OutOfReach) words << QStringLiteral("out of reach");
-    if (states & store::NoteState::NotSaved) words << QStringLiteral("not saved");
+    if (states & store::NoteState::Hidden) words << QCoreApplication::translate("FindNote", "hidden");
+    if (states & store::NoteState::RolledUp) words << QCoreApplication::translate("FindNote", "rolled up");
+    if (states & store::NoteState::OutOfReach) words << QCoreApplication::translate("FindNote", "out of reach");
+    if (states & store::NoteState::NotSaved) words << QCoreApplication::translate("FindNote", "not saved");
     return words.join(QStringLiteral(", "));
 }
 
 QString titleOf(const store::SearchHit& hit) {
-    return hit.firstLine.isEmpty() ? QStringLiteral("(empty note)") : hit.firstLine;
+    return hit.firstLine.isEmpty() ? QCoreApplication::translate("FindNote", "(empty note)") : hit.firstLine;
 }
 
-const QString kNotText = QStringLiteral("not text: opens read-only");
+// Asked for each time: a translation is installed after start-up.
+QString notTextWords() {
+    return QCoreApplication::translate("FindNote", "not text: opens read-only");
+}
 
 } // namespace
 
@@ -75,7 +79,7 @@ class FindListModel : public QAbstractListModel {
             // What a screen reader says of the row: the same as it shows.
             QStringList parts{titleOf(h)};
             if (h.binary)
-                parts << kNotText;
+                parts << notTextWords();
             else if (!h.snippet.isEmpty())
                 parts << h.snippet;
             if (h.states) parts << stateWords(h.states);
@@ -158,7 +162,7 @@ class FindDelegate : public QStyledItemDelegate {
             p->setFont(option.font);
             p->setPen(dim);
             p->drawText(line2, Qt::AlignLeft | Qt::AlignVCenter,
-                        fm.elidedText(kNotText, Qt::ElideRight, line2.width()));
+                        fm.elidedText(notTextWords(), Qt::ElideRight, line2.width()));
         } else {
             p->setFont(option.font);
             p->setPen(h.firstLine.isEmpty() ? dim : ink);
@@ -209,26 +213,26 @@ class FindDelegate : public QStyledItemDelegate {
 FindWindow::FindWindow(QWidget* parent)
     : QWidget(parent, Qt::Tool), model_(new FindListModel(this)), field_(new QLineEdit(this)),
       list_(new QListView(this)), count_(new QLabel(this)) {
-    setWindowTitle(QStringLiteral("Find Note"));
+    setWindowTitle(QCoreApplication::translate("FindNote", "Find Note"));
     setAccessibleName(windowTitle());
     // A tool of the program's: closing it never ends the program.
     setAttribute(Qt::WA_QuitOnClose, false);
 
-    field_->setAccessibleName(QStringLiteral("Find text"));
-    field_->setPlaceholderText(QStringLiteral("Type to find a note"));
+    field_->setAccessibleName(QCoreApplication::translate("FindNote", "Find text"));
+    field_->setPlaceholderText(QCoreApplication::translate("FindNote", "Type to find a note"));
     field_->setClearButtonEnabled(true);
     field_->installEventFilter(this);
 
     list_->setModel(model_);
     list_->setItemDelegate(new FindDelegate(*model_, list_));
-    list_->setAccessibleName(QStringLiteral("Notes"));
+    list_->setAccessibleName(QCoreApplication::translate("FindNote", "Notes"));
     list_->setUniformItemSizes(true);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->installEventFilter(this);
 
-    count_->setAccessibleName(QStringLiteral("Notes found"));
+    count_->setAccessibleName(QCoreApplication::translate("FindNote", "Notes found"));
 
     auto* layout = new QVBoxLayout(this);
     const int gap = fontMetrics().lineSpacing() / 3;
@@ -287,11 +291,13 @@ void FindWindow::refresh(bool notesChanged) {
     const int listed = model_->rowCount();
     const int all = search_.size();
     if (field_->text().trimmed().isEmpty())
-        count_->setText(all == 1 ? QStringLiteral("1 note") : QStringLiteral("%1 notes").arg(all));
+        count_->setText(all == 1 ? QCoreApplication::translate("FindNote", "1 note")
+                                 : QCoreApplication::translate("FindNote", "%n notes", nullptr, all));
     else if (listed == 0)
-        count_->setText(QStringLiteral("No note holds this text"));
+        count_->setText(QCoreApplication::translate("FindNote", "No note holds this text"));
     else
-        count_->setText(QStringLiteral("%1 of %2 notes").arg(listed).arg(all));
+        count_->setText(
+            QCoreApplication::translate("FindNote", "%1 of %n notes", nullptr, all).arg(listed));
     if (lcFind().isInfoEnabled()) {
         qCInfo(lcFind).noquote() << "list:" << count_->text() << "| query:" << field_->text();
         for (int i = 0; i < listed; ++i) {

@@ -1,5 +1,6 @@
 #include "notes/frmnote.h"
 
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QFont>
@@ -63,14 +64,14 @@ frmNote::frmNote(NoteHost& host) : platform::Form(Qt::Tool | Qt::FramelessWindow
     Image1 = new platform::Image(this);
     Image1->Move(0, 0, 240, 240);
     Image1->onClick = [this] { host_.noteMenuRequested(*this); };
-    Image1->setAccessibleName(QStringLiteral("Note menu"));
+    Image1->setAccessibleName(QCoreApplication::translate("Note", "Note menu"));
 
     Label1 = new platform::Label(this);
     Label1->setFont(designFont(8.25, true));
     Label1->SetForeColor(oleColor(notePalette(NoteColor::Yellow).link));
     Label1->Move(1680, 0, 1245, 195);
-    Label1->SetCaption(QStringLiteral("click for cool stuff"));
-    Label1->setToolTip(QStringLiteral("Brought to you by larkspursoft.example"));
+    Label1->SetCaption(QCoreApplication::translate("Note", "click for cool stuff"));
+    Label1->setToolTip(QCoreApplication::translate("Note", "Brought to you by larkspursoft.example"));
     Label1->onMouseMove = [this] { Label1->SetForeColor(oleColor(palette_().linkHover)); };
     Label1->onClick = [this] { labelClicked(); };
 
@@ -80,7 +81,7 @@ frmNote::frmNote(NoteHost& host) : platform::Form(Qt::Tool | Qt::FramelessWindow
 
     Shangle1 = new Shangle(this);
     Shangle1->Move(2640, 2160, 240, 240);
-    Shangle1->setToolTip(QStringLiteral("drag to resize form"));
+    Shangle1->setToolTip(QCoreApplication::translate("Note", "drag to resize form"));
     Shangle1->setAccessibleName(Shangle1->toolTip());
     // A window to assistive technology, named by its first line.
     platform::setAccessibleRole(this, QAccessible::Window);
@@ -255,7 +256,8 @@ void frmNote::showSaveState(const QString& failure) {
     pal.setColor(QPalette::Window, stripColor());
     setPalette(pal);
     const QString warning =
-        saveFailure_.isEmpty() ? QString() : QStringLiteral("Not saved: ") + saveFailure_;
+        saveFailure_.isEmpty() ? QString()
+                              : QCoreApplication::translate("Note", "Not saved: %1").arg(saveFailure_);
     Image1->setToolTip(warning);
     Image1->setAccessibleDescription(warning);
     setAccessibleDescription(warning);
@@ -271,7 +273,8 @@ QString noteAccessibleName(const QString& text) {
         if (line.at(cut - 1).isHighSurrogate()) --cut; // never half a character
         line = line.left(cut) + QChar(0x2026);
     }
-    return line.isEmpty() ? QStringLiteral("Note") : QStringLiteral("Note: ") + line;
+    return line.isEmpty() ? QCoreApplication::translate("Note", "Note")
+                           : QCoreApplication::translate("Note", "Note: %1").arg(line);
 }
 
 void frmNote::nameForAccessibility() {
@@ -562,17 +565,23 @@ void frmNote::GetRandomLabel() {
     platform::randomize();
     // Short enough to sit beside the '?' on a note of the design width.
     static const char* const captions[] = {
-        "Tackbloom: notes that stick", "Larkspur Clipkeeper",
-        "Timeslip: never be late",     "Larkspur Deskcalc",
-        "Pagepress: publish fast",     "Larkspur Iconsmith",
-        "Folderfox: find it fast",     "Larkspur Snapframe",
-        "Wordwell: write better",      "Get our free trial downloads",
-        "Visit Larkspur Softworks",
+        QT_TRANSLATE_NOOP("Note", "Tackbloom: notes that stick"),
+        QT_TRANSLATE_NOOP("Note", "Larkspur Clipkeeper"),
+        QT_TRANSLATE_NOOP("Note", "Timeslip: never be late"),
+        QT_TRANSLATE_NOOP("Note", "Larkspur Deskcalc"),
+        QT_TRANSLATE_NOOP("Note", "Pagepress: publish fast"),
+        QT_TRANSLATE_NOOP("Note", "Larkspur Iconsmith"),
+        QT_TRANSLATE_NOOP("Note", "Folderfox: find it fast"),
+        QT_TRANSLATE_NOOP("Note", "Larkspur Snapframe"),
+        QT_TRANSLATE_NOOP("Note", "Wordwell: write better"),
+        QT_TRANSLATE_NOOP("Note", "Get our free trial downloads"),
+        QT_TRANSLATE_NOOP("Note", "Visit Larkspur Softworks"),
     };
     const double r = platform::rnd();
     const int k = roundToInt32(r * 10);
-    Label1->SetCaption(QString::fromUtf8(captions[k]));
-    Label1->setToolTip(QString::fromUtf8(captions[k]));
+    const QString caption = QCoreApplication::translate("Note", captions[k]);
+    Label1->SetCaption(caption);
+    Label1->setToolTip(caption);
 }
 
 } // namespace tb

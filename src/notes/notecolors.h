@@ -13,7 +13,8 @@ namespace tb {
 
 struct NotePalette {
     NoteColor color;
-    const char* menuCaption; // in the note menu's colour submenu, with its access key
+    const char* menuCaption; // in the note menu's colour submenu, with its access key; English,
+                             // translated in the context "NoteColor" when shown
     QRgb background;         // the note's bare background, the top strip the label is on
     QRgb textBox;            // the text box: a paler shade of the background
     QRgb questionGround;     // the ground the '?' picture is drawn on
