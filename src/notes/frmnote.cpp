@@ -48,6 +48,9 @@ QFont designFont(double points, bool underline = false) {
 frmNote::frmNote(NoteHost& host) : platform::Form(Qt::Tool | Qt::FramelessWindowHint), host_(host) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(QString());
+    // A note keeps its own layout in every language, the '?' at the top
+    // left; its text runs in each paragraph's own direction.
+    setLayoutDirection(Qt::LeftToRight);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(notePalette(NoteColor::Yellow).background));

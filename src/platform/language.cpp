@@ -1,6 +1,7 @@
 #include "platform/language.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -51,11 +52,9 @@ QString useUserLanguage(const QLocale& locale) {
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         QGuiApplication::setLayoutDirection(first.textDirection());
     if (!ownTranslator) return QStringLiteral("en");
-    const QString file = ownTranslator->filePath();
-    const qsizetype underscore = file.lastIndexOf(u'_');
-    const qsizetype dot = file.lastIndexOf(u'.');
-    return underscore >= 0 && dot > underscore ? file.mid(underscore + 1, dot - underscore - 1)
-                                                : QStringLiteral("en");
+    // "…/tackbloom_pt_BR.qm" is in "pt_BR".
+    const QString base = QFileInfo(ownTranslator->filePath()).completeBaseName();
+    return base.mid(base.indexOf(u'_') + 1);
 }
 
 } // namespace tb::platform
