@@ -119,8 +119,10 @@ else()
 endif()
 list(JOIN CPACK_DEBIAN_PACKAGE_DEPENDS ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 # The size grip draws its dots with the Marlett font when it is there, and
-# emoji in a note's text show in colour with a colour emoji font.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine, fonts-noto-color-emoji")
+# emoji in a note's text show in colour with a colour emoji font. The
+# program's own texts are built into it; Qt's own (a note's context menu)
+# come in the user's language from Debian's Qt translations.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine, fonts-noto-color-emoji, qt6-translations-l10n")
 
 # The package's version is the project's; the changelog's latest entry must
 # name it (tests/install/deb.sh checks the package it makes).

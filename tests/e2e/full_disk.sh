@@ -89,34 +89,6 @@ check_warning() {
     e2e_check_eq "$1: the unsaved note's top strip ($e2e_tmp/$2.png)" "srgb(255,128,64)" "$colour"
 }
 
-# A session bus of the test's own with the accessibility bus on it, as a
-# screen reader's session has, so that the warning can be read as a screen
-# reader reads it. Sets a11y_bus; false when it cannot be had.
-a11y_start() {
-    local launched i
-    launched="$(dbus-launch --sh-syntax 2>/dev/null)" || return 1
-    a11y_bus="$(sed -n "s/^DBUS_SESSION_BUS_ADDRESS='\(.*\)';\$/\1/p" <<<"$launched")"
-    a11y_bus_pid="$(sed -n 's/^DBUS_SESSION_BUS_PID=\([0-9]*\);$/\1/p' <<<"$launched")"
-    [ -n "$a11y_bus" ] && [ -n "$a11y_bus_pid" ] || return 1
-    e2e_at_exit a11y_stop
-    DBUS_SESSION_BUS_ADDRESS="$a11y_bus" /usr/libexec/at-spi-bus-launcher --launch-immediately \
-        >/dev/null 2>&1 &
-    for ((i = 0; i < 100; i++)); do
-        DBUS_SESSION_BUS_ADDRESS="$a11y_bus" gdbus call --session --dest org.a11y.Bus \
-            --object-path /org/a11y/bus --method org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
-        sleep 0.1
-    done
-    for key in IsEnabled ScreenReaderEnabled; do
-        DBUS_SESSION_BUS_ADDRESS="$a11y_bus" gdbus call --session --dest org.a11y.Bus \
-            --object-path /org/a11y/bus --method org.freedesktop.DBus.Properties.Set \
-            org.a11y.Status "$key" '<true>' >/dev/null 2>&1 || return 1
-    done
-}
-a11y_stop() {
-    [ -n "${a11y_bus_pid:-}" ] && kill "$a11y_bus_pid" 2>/dev/null
-    return 0
-}
-
 # The first note tells a screen reader why it is not saved.
 # The notes join the accessibility tree a little after the program does.
 check_described() {

@@ -243,7 +243,7 @@ _tb_exec() {
     cd "$e2e_home" || exit 1
     exec ${tb_launcher[@]+"${tb_launcher[@]}"} env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS \
         -u QT_AUTO_SCREEN_SCALE_FACTOR -u QT_ENABLE_HIGHDPI_SCALING -u QT_FONT_DPI \
-        -u SESSION_MANAGER -u LC_ALL -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION \
+        -u SESSION_MANAGER -u LC_ALL -u LC_MESSAGES -u LANGUAGE -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION \
         HOME="$e2e_home" XDG_CONFIG_HOME="$e2e_config" XDG_DATA_HOME="$e2e_data" \
         XDG_CACHE_HOME="$e2e_cache" XDG_STATE_HOME="$e2e_state" LANG=C.UTF-8 \
         QT_LOGGING_RULES="tackbloom.skipped.info=true;tackbloom.folder.info=true" \
@@ -576,4 +576,34 @@ tb_folder_fingerprint() {
         printf '%s: %s %s\n' "${path##*/}" "$(stat -c '%F %s %i %.9Y' "$path")" \
             "$([ -f "$path" ] && sha256sum <"$path" | cut -c1-16)"
     done
+}
+
+# A session bus of the test's own with the accessibility bus on it, as a
+# screen reader's session has, so that the program's windows and menus can
+# be read as a screen reader reads them (xfce/atspi_tree.py). Sets a11y_bus;
+# false when it cannot be had. The program joins it through tb_extra_env:
+#   tb_extra_env=(DBUS_SESSION_BUS_ADDRESS="$a11y_bus" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1)
+a11y_start() {
+    local launched i
+    launched="$(dbus-launch --sh-syntax 2>/dev/null)" || return 1
+    a11y_bus="$(sed -n "s/^DBUS_SESSION_BUS_ADDRESS='\(.*\)';\$/\1/p" <<<"$launched")"
+    a11y_bus_pid="$(sed -n 's/^DBUS_SESSION_BUS_PID=\([0-9]*\);$/\1/p' <<<"$launched")"
+    [ -n "$a11y_bus" ] && [ -n "$a11y_bus_pid" ] || return 1
+    e2e_at_exit a11y_stop
+    DBUS_SESSION_BUS_ADDRESS="$a11y_bus" /usr/libexec/at-spi-bus-launcher --launch-immediately \
+        >/dev/null 2>&1 &
+    for ((i = 0; i < 100; i++)); do
+        DBUS_SESSION_BUS_ADDRESS="$a11y_bus" gdbus call --session --dest org.a11y.Bus \
+            --object-path /org/a11y/bus --method org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+    for key in IsEnabled ScreenReaderEnabled; do
+        DBUS_SESSION_BUS_ADDRESS="$a11y_bus" gdbus call --session --dest org.a11y.Bus \
+            --object-path /org/a11y/bus --method org.freedesktop.DBus.Properties.Set \
+            org.a11y.Status "$key" '<true>' >/dev/null 2>&1 || return 1
+    done
+}
+a11y_stop() {
+    [ -n "${a11y_bus_pid:-}" ] && kill "$a11y_bus_pid" 2>/dev/null
+    return 0
 }

@@ -46,7 +46,7 @@ depends="$(names_of "$(field Depends)")"
 for want in libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins; do
     grep -qx "$want" <<<"$depends" || e2e_fail "Depends lacks $want: $(field Depends)"
 done
-e2e_check_eq "Recommends" "$(printf '%s\n' fonts-noto-color-emoji fonts-wine)" \
+e2e_check_eq "Recommends" "$(printf '%s\n' fonts-noto-color-emoji fonts-wine qt6-translations-l10n)" \
     "$(names_of "$(field Recommends)")"
 
 # The files, as dpkg would unpack them.

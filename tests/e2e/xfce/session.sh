@@ -143,7 +143,7 @@ xfce_login() {
     (
         cd "$e2e_home" || exit 1
         exec env -u DBUS_SESSION_BUS_ADDRESS -u SESSION_MANAGER -u XDG_SESSION_ID \
-            -u QT_QPA_PLATFORM -u QT_LINUX_ACCESSIBILITY_ALWAYS_ON \
+            -u QT_QPA_PLATFORM -u QT_LINUX_ACCESSIBILITY_ALWAYS_ON -u LC_ALL -u LC_MESSAGES -u LANGUAGE \
             HOME="$e2e_home" XDG_CONFIG_HOME="$e2e_config" XDG_DATA_HOME="$e2e_data" \
             XDG_CACHE_HOME="$e2e_cache" XDG_RUNTIME_DIR="$xfce_runtime" LANG=C.UTF-8 \
             setsid dbus-run-session -- "$wrapper" "$busfile"
