@@ -7,9 +7,9 @@
 # other note byte for byte as it was.
 #   language.sh [PROGRAM]
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/interact.sh"
 here="$(dirname "${BASH_SOURCE[0]}")"
-source "$here/harness.sh"
-source "$here/interact.sh"
 e2e_setup "$@"
 # Skipped steps: the welcome record ends after its text (62).
 e2e_expect_skipped 62
