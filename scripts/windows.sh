@@ -22,7 +22,8 @@ what="${1:-build}"
 kit_name=qt-6.4.2-mingw-x64
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/tackbloom"
 
-packages=(g++-mingw-w64-x86-64-posix mingw-w64-tools qt6-base-dev-tools cmake ninja-build
+packages=(g++-mingw-w64-x86-64-posix mingw-w64-tools qt6-base-dev-tools qt6-l10n-tools
+          qt6-translations-l10n cmake ninja-build
           wine wine64 fonts-wine nsis xz-utils)
 if [ "$what" = e2e ] || [ "$what" = all ]; then
   packages+=(xvfb openbox tint2 xdotool x11-utils)
