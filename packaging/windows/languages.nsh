@@ -8,7 +8,7 @@ LangString NotEnded ${LANG_ENGLISH} "Tackbloom is running and did not close, so 
 LangString SecStartupName ${LANG_GERMAN} "Tackbloom bei der Anmeldung starten"
 LangString NotEnded ${LANG_GERMAN} "Tackbloom läuft und wurde nicht beendet; seine Notizen sind daher vielleicht noch nicht gespeichert.$\r$\n$\r$\nWählen Sie „Beenden“ im Menü seines Symbols im Infobereich, und versuchen Sie es dann erneut."
 
-LangString SecStartupName ${LANG_FRENCH} "Démarrer Tackbloom à l'ouverture de session"
+LangString SecStartupName ${LANG_FRENCH} "Démarrer Tackbloom à la connexion"
 LangString NotEnded ${LANG_FRENCH} "Tackbloom est en cours d'exécution et ne s'est pas fermé ; ses notes ne sont donc peut-être pas encore enregistrées.$\r$\n$\r$\nChoisissez « Quitter » dans son menu de la zone de notification, puis réessayez."
 
 LangString SecStartupName ${LANG_SPANISH} "Iniciar Tackbloom al iniciar sesión"
@@ -23,7 +23,7 @@ LangString NotEnded ${LANG_ITALIAN} "Tackbloom è in esecuzione e non si è chiu
 LangString SecStartupName ${LANG_POLISH} "Uruchamiaj Tackbloom po zalogowaniu"
 LangString NotEnded ${LANG_POLISH} "Tackbloom działa i nie został zamknięty, więc jego notatki mogą nie być jeszcze zapisane.$\r$\n$\r$\nWybierz „Zakończ” z jego menu w obszarze powiadomień, a potem spróbuj ponownie."
 
-LangString SecStartupName ${LANG_RUSSIAN} "Запускать Tackbloom при входе в систему"
+LangString SecStartupName ${LANG_RUSSIAN} "Запускать Tackbloom при входе"
 LangString NotEnded ${LANG_RUSSIAN} "Tackbloom запущен и не закрылся, поэтому его заметки, возможно, еще не сохранены.$\r$\n$\r$\nВыберите «Выход» в его меню в области уведомлений и повторите попытку."
 
 LangString SecStartupName ${LANG_JAPANESE} "ログオン時に Tackbloom を起動する"
