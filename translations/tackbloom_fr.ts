@@ -191,7 +191,7 @@
     </message>
     <message>
         <source>Get our free trial downloads</source>
-        <translation>Téléchargez nos versions d&apos;essai</translation>
+        <translation>Téléchargez nos essais gratuits</translation>
     </message>
     <message>
         <source>Visit Larkspur Softworks</source>
@@ -303,7 +303,7 @@
     <name>Welcome</name>
     <message>
         <source>Enjoy your Tackbloom from %1 (%2).</source>
-        <translation>Bonne utilisation de Tackbloom, de %1 (%2).</translation>
+        <translation>Profitez bien de Tackbloom, de la part de %1 (%2).</translation>
     </message>
     <message>
         <source>You will see a small icon in your system tray, which you can click on to add notes and control them as a group.</source>

@@ -25,7 +25,7 @@
     </message>
     <message>
         <source>not text: opens read-only</source>
-        <translation>nie tekst: otwiera się tylko do odczytu</translation>
+        <translation>to nie tekst: otworzy się tylko do odczytu</translation>
     </message>
     <message>
         <source>Find Note</source>
