@@ -155,7 +155,7 @@
     </message>
     <message>
         <source>Tackbloom: notes that stick</source>
-        <translation>Tackbloom: Notizen, die haften</translation>
+        <translation>Tackbloom: Notizen mit Halt</translation>
     </message>
     <message>
         <source>Larkspur Clipkeeper</source>
@@ -171,7 +171,7 @@
     </message>
     <message>
         <source>Pagepress: publish fast</source>
-        <translation>Pagepress: schnell veröffentlichen</translation>
+        <translation>Pagepress: schnell publiziert</translation>
     </message>
     <message>
         <source>Larkspur Iconsmith</source>
@@ -191,7 +191,7 @@
     </message>
     <message>
         <source>Get our free trial downloads</source>
-        <translation>Kostenlose Testversionen laden</translation>
+        <translation>Gratis-Testversionen laden</translation>
     </message>
     <message>
         <source>Visit Larkspur Softworks</source>

@@ -131,7 +131,7 @@
     </message>
     <message>
         <source>click for cool stuff</source>
-        <translation>haga clic para ver cosas geniales</translation>
+        <translation>haga clic: cosas geniales</translation>
     </message>
     <message>
         <source>Brought to you by larkspursoft.example</source>
@@ -155,7 +155,7 @@
     </message>
     <message>
         <source>Tackbloom: notes that stick</source>
-        <translation>Tackbloom: notas que se pegan</translation>
+        <translation>Tackbloom: notas adhesivas</translation>
     </message>
     <message>
         <source>Larkspur Clipkeeper</source>
@@ -191,7 +191,7 @@
     </message>
     <message>
         <source>Get our free trial downloads</source>
-        <translation>Descargue nuestras pruebas gratis</translation>
+        <translation>Descargue pruebas gratis</translation>
     </message>
     <message>
         <source>Visit Larkspur Softworks</source>

@@ -155,7 +155,7 @@
     </message>
     <message>
         <source>Tackbloom: notes that stick</source>
-        <translation>Tackbloom : des notes qui collent</translation>
+        <translation>Tackbloom : notes qui collent</translation>
     </message>
     <message>
         <source>Larkspur Clipkeeper</source>
@@ -191,7 +191,7 @@
     </message>
     <message>
         <source>Get our free trial downloads</source>
-        <translation>Téléchargez nos essais gratuits</translation>
+        <translation>Versions d&apos;essai gratuites</translation>
     </message>
     <message>
         <source>Visit Larkspur Softworks</source>

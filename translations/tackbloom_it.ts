@@ -191,7 +191,7 @@
     </message>
     <message>
         <source>Get our free trial downloads</source>
-        <translation>Scarica le nostre prove gratuite</translation>
+        <translation>Scarica le prove gratuite</translation>
     </message>
     <message>
         <source>Visit Larkspur Softworks</source>

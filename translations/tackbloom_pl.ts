@@ -159,7 +159,7 @@
     </message>
     <message>
         <source>Tackbloom: notes that stick</source>
-        <translation>Tackbloom: notatki, które się trzymają</translation>
+        <translation>Tackbloom: notatki na stałe</translation>
     </message>
     <message>
         <source>Larkspur Clipkeeper</source>
@@ -195,7 +195,7 @@
     </message>
     <message>
         <source>Get our free trial downloads</source>
-        <translation>Pobierz darmowe wersje próbne</translation>
+        <translation>Darmowe wersje próbne</translation>
     </message>
     <message>
         <source>Visit Larkspur Softworks</source>

@@ -191,7 +191,7 @@
     </message>
     <message>
         <source>Get our free trial downloads</source>
-        <translation>Baixe nossas versões de teste grátis</translation>
+        <translation>Versões de teste grátis</translation>
     </message>
     <message>
         <source>Visit Larkspur Softworks</source>

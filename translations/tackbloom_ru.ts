@@ -159,7 +159,7 @@
     </message>
     <message>
         <source>Tackbloom: notes that stick</source>
-        <translation>Tackbloom: заметки, которые держатся</translation>
+        <translation>Tackbloom: цепкие заметки</translation>
     </message>
     <message>
         <source>Larkspur Clipkeeper</source>
@@ -167,7 +167,7 @@
     </message>
     <message>
         <source>Timeslip: never be late</source>
-        <translation>Timeslip: больше не опаздывайте</translation>
+        <translation>Timeslip: без опозданий</translation>
     </message>
     <message>
         <source>Larkspur Deskcalc</source>
@@ -175,7 +175,7 @@
     </message>
     <message>
         <source>Pagepress: publish fast</source>
-        <translation>Pagepress: публикуйте быстро</translation>
+        <translation>Pagepress: быстро в печать</translation>
     </message>
     <message>
         <source>Larkspur Iconsmith</source>
@@ -195,7 +195,7 @@
     </message>
     <message>
         <source>Get our free trial downloads</source>
-        <translation>Скачайте бесплатные пробные версии</translation>
+        <translation>Пробные версии бесплатно</translation>
     </message>
     <message>
         <source>Visit Larkspur Softworks</source>
