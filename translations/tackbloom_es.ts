@@ -5,68 +5,68 @@
     <name>FindNote</name>
     <message>
         <source>hidden</source>
-        <translation type="unfinished"></translation>
+        <translation>oculta</translation>
     </message>
     <message>
         <source>rolled up</source>
-        <translation type="unfinished"></translation>
+        <translation>enrollada</translation>
     </message>
     <message>
         <source>out of reach</source>
-        <translation type="unfinished"></translation>
+        <translation>fuera de la pantalla</translation>
     </message>
     <message>
         <source>not saved</source>
-        <translation type="unfinished"></translation>
+        <translation>sin guardar</translation>
     </message>
     <message>
         <source>(empty note)</source>
-        <translation type="unfinished"></translation>
+        <translation>(nota vacía)</translation>
     </message>
     <message>
         <source>not text: opens read-only</source>
-        <translation type="unfinished"></translation>
+        <translation>no es texto: se abre en solo lectura</translation>
     </message>
     <message>
         <source>Find Note</source>
-        <translation type="unfinished"></translation>
+        <translation>Buscar nota</translation>
     </message>
     <message>
         <source>Find text</source>
-        <translation type="unfinished"></translation>
+        <translation>Texto que buscar</translation>
     </message>
     <message>
         <source>Type to find a note</source>
-        <translation type="unfinished"></translation>
+        <translation>Escriba para buscar una nota</translation>
     </message>
     <message>
         <source>Notes</source>
-        <translation type="unfinished"></translation>
+        <translation>Notas</translation>
     </message>
     <message>
         <source>Notes found</source>
-        <translation type="unfinished"></translation>
+        <translation>Notas encontradas</translation>
     </message>
     <message>
         <source>1 note</source>
-        <translation type="unfinished"></translation>
+        <translation>1 nota</translation>
     </message>
     <message numerus="yes">
         <source>%n notes</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n nota</numerusform>
+            <numerusform>%n notas</numerusform>
         </translation>
     </message>
     <message>
         <source>No note holds this text</source>
-        <translation type="unfinished"></translation>
+        <translation>Ninguna nota contiene este texto</translation>
     </message>
     <message numerus="yes">
         <source>%1 of %n notes</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1 de %n nota</numerusform>
+            <numerusform>%1 de %n notas</numerusform>
         </translation>
     </message>
 </context>
@@ -74,244 +74,244 @@
     <name>Messages</name>
     <message>
         <source>Tackbloom: a file too big for a note</source>
-        <translation type="unfinished"></translation>
+        <translation>Tackbloom: archivo demasiado grande para una nota</translation>
     </message>
     <message>
         <source>%1 in %2 holds more than a note can (%3 MiB), so it is not shown as a note. It is left as it is.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 en %2 contiene más de lo que cabe en una nota (%3 MiB), así que no se muestra como nota. Se deja tal como está.</translation>
     </message>
     <message>
         <source>Tackbloom: unsaved notes restored</source>
-        <translation type="unfinished"></translation>
+        <translation>Tackbloom: notas sin guardar recuperadas</translation>
     </message>
     <message>
         <source>Notes that could not be saved last time are back in %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Las notas que no se pudieron guardar la última vez vuelven a estar en %1: %2</translation>
     </message>
     <message>
         <source> - 1 note not saved</source>
-        <translation type="unfinished"></translation>
+        <translation> - 1 nota sin guardar</translation>
     </message>
     <message numerus="yes">
         <source> - %n notes not saved</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform> - %n nota sin guardar</numerusform>
+            <numerusform> - %n notas sin guardar</numerusform>
         </translation>
     </message>
     <message>
         <source>A note could not be written to %1 (%2). The note is marked and saving is tried again; nothing is lost while the program runs.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se pudo escribir una nota en %1 (%2). La nota queda marcada y se volverá a intentar guardarla; no se pierde nada mientras el programa esté abierto.</translation>
     </message>
     <message numerus="yes">
         <source>%n notes could not be written to %1 (%2). The notes are marked and saving is tried again; nothing is lost while the program runs.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>No se pudo escribir %n nota en %1 (%2). La nota queda marcada y se volverá a intentar guardarla; no se pierde nada mientras el programa esté abierto.</numerusform>
+            <numerusform>No se pudieron escribir %n notas en %1 (%2). Las notas quedan marcadas y se volverá a intentar guardarlas; no se pierde nada mientras el programa esté abierto.</numerusform>
         </translation>
     </message>
     <message>
         <source>Tackbloom: a note is not saved</source>
-        <translation type="unfinished"></translation>
+        <translation>Tackbloom: una nota no está guardada</translation>
     </message>
     <message>
         <source>Tackbloom: a note was not deleted</source>
-        <translation type="unfinished"></translation>
+        <translation>Tackbloom: una nota no se eliminó</translation>
     </message>
     <message>
         <source>%1 in %2: %3. The note stays.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 en %2: %3. La nota se conserva.</translation>
     </message>
 </context>
 <context>
     <name>Note</name>
     <message>
         <source>Note menu</source>
-        <translation type="unfinished"></translation>
+        <translation>Menú de la nota</translation>
     </message>
     <message>
         <source>click for cool stuff</source>
-        <translation type="unfinished"></translation>
+        <translation>haga clic: cosas geniales</translation>
     </message>
     <message>
         <source>Brought to you by larkspursoft.example</source>
-        <translation type="unfinished"></translation>
+        <translation>Ofrecido por larkspursoft.example</translation>
     </message>
     <message>
         <source>drag to resize form</source>
-        <translation type="unfinished"></translation>
+        <translation>arrastre para cambiar el tamaño</translation>
     </message>
     <message>
         <source>Not saved: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Sin guardar: %1</translation>
     </message>
     <message>
         <source>Note</source>
-        <translation type="unfinished"></translation>
+        <translation>Nota</translation>
     </message>
     <message>
         <source>Note: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Nota: %1</translation>
     </message>
     <message>
         <source>Tackbloom: notes that stick</source>
-        <translation type="unfinished"></translation>
+        <translation>Tackbloom: notas adhesivas</translation>
     </message>
     <message>
         <source>Larkspur Clipkeeper</source>
-        <translation type="unfinished"></translation>
+        <translation>Larkspur Clipkeeper</translation>
     </message>
     <message>
         <source>Timeslip: never be late</source>
-        <translation type="unfinished"></translation>
+        <translation>Timeslip: nunca llegue tarde</translation>
     </message>
     <message>
         <source>Larkspur Deskcalc</source>
-        <translation type="unfinished"></translation>
+        <translation>Larkspur Deskcalc</translation>
     </message>
     <message>
         <source>Pagepress: publish fast</source>
-        <translation type="unfinished"></translation>
+        <translation>Pagepress: publique rápido</translation>
     </message>
     <message>
         <source>Larkspur Iconsmith</source>
-        <translation type="unfinished"></translation>
+        <translation>Larkspur Iconsmith</translation>
     </message>
     <message>
         <source>Folderfox: find it fast</source>
-        <translation type="unfinished"></translation>
+        <translation>Folderfox: encuéntrelo rápido</translation>
     </message>
     <message>
         <source>Larkspur Snapframe</source>
-        <translation type="unfinished"></translation>
+        <translation>Larkspur Snapframe</translation>
     </message>
     <message>
         <source>Wordwell: write better</source>
-        <translation type="unfinished"></translation>
+        <translation>Wordwell: escriba mejor</translation>
     </message>
     <message>
         <source>Get our free trial downloads</source>
-        <translation type="unfinished"></translation>
+        <translation>Descargue pruebas gratis</translation>
     </message>
     <message>
         <source>Visit Larkspur Softworks</source>
-        <translation type="unfinished"></translation>
+        <translation>Visite Larkspur Softworks</translation>
     </message>
 </context>
 <context>
     <name>NoteColor</name>
     <message>
         <source>&amp;Yellow</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Amarillo</translation>
     </message>
     <message>
         <source>&amp;Green</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Verde</translation>
     </message>
     <message>
         <source>&amp;Blue</source>
-        <translation type="unfinished"></translation>
+        <translation>A&amp;zul</translation>
     </message>
     <message>
         <source>&amp;Pink</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rosa</translation>
     </message>
     <message>
         <source>P&amp;urple</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Morado</translation>
     </message>
     <message>
         <source>G&amp;ray</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Gris</translation>
     </message>
     <message>
         <source>&amp;Dark</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Oscuro</translation>
     </message>
 </context>
 <context>
     <name>NoteMenu</name>
     <message>
         <source>&amp;Roll Up/Down</source>
-        <translation type="unfinished"></translation>
+        <translation>En&amp;rollar/desenrollar</translation>
     </message>
     <message>
         <source>&amp;Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Eliminar</translation>
     </message>
     <message>
         <source>Font &amp;Size</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Tamaño de fuente</translation>
     </message>
     <message>
         <source>Font &amp;Color</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Color de fuente</translation>
     </message>
     <message>
         <source>Black</source>
-        <translation type="unfinished"></translation>
+        <translation>Negro</translation>
     </message>
     <message>
         <source>Red</source>
-        <translation type="unfinished"></translation>
+        <translation>Rojo</translation>
     </message>
     <message>
         <source>Green</source>
-        <translation type="unfinished"></translation>
+        <translation>Verde</translation>
     </message>
     <message>
         <source>Blue</source>
-        <translation type="unfinished"></translation>
+        <translation>Azul</translation>
     </message>
     <message>
         <source>&amp;Note Color</source>
-        <translation type="unfinished"></translation>
+        <translation>Color de la &amp;nota</translation>
     </message>
     <message>
         <source>Keep on &amp;Top</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Siempre encima</translation>
     </message>
     <message>
         <source>E&amp;xit this menu</source>
-        <translation type="unfinished"></translation>
+        <translation>Cerrar este &amp;menú</translation>
     </message>
 </context>
 <context>
     <name>Tray</name>
     <message>
         <source>&amp;Roll Up/Down Notes</source>
-        <translation type="unfinished"></translation>
+        <translation>En&amp;rollar/desenrollar notas</translation>
     </message>
     <message>
         <source>&amp;Show/Hide Notes</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Mostrar/ocultar notas</translation>
     </message>
     <message>
         <source>&amp;Add Note</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Agregar nota</translation>
     </message>
     <message>
         <source>&amp;Find Note...</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Buscar nota...</translation>
     </message>
     <message>
         <source>&amp;Exit</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Salir</translation>
     </message>
 </context>
 <context>
     <name>Welcome</name>
     <message>
         <source>Enjoy your Tackbloom from %1 (%2).</source>
-        <translation type="unfinished"></translation>
+        <translation>Disfrute de Tackbloom, de %1 (%2).</translation>
     </message>
     <message>
         <source>You will see a small icon in your system tray, which you can click on to add notes and control them as a group.</source>
-        <translation type="unfinished"></translation>
+        <translation>Verá un pequeño icono en el área de notificación; haga clic en él para agregar notas y controlarlas en grupo.</translation>
     </message>
     <message>
         <source>Individual notes can be controlled by the &apos;?&apos; menu.  Please visit our web site occasionally for updates ... thanks!</source>
-        <translation type="unfinished"></translation>
+        <translation>Cada nota se controla con su menú «?».  Visite de vez en cuando nuestro sitio web para ver si hay actualizaciones ... ¡gracias!</translation>
     </message>
 </context>
 </TS>

@@ -5,68 +5,68 @@
     <name>FindNote</name>
     <message>
         <source>hidden</source>
-        <translation type="unfinished"></translation>
+        <translation>oculta</translation>
     </message>
     <message>
         <source>rolled up</source>
-        <translation type="unfinished"></translation>
+        <translation>enrolada</translation>
     </message>
     <message>
         <source>out of reach</source>
-        <translation type="unfinished"></translation>
+        <translation>fora da tela</translation>
     </message>
     <message>
         <source>not saved</source>
-        <translation type="unfinished"></translation>
+        <translation>não salva</translation>
     </message>
     <message>
         <source>(empty note)</source>
-        <translation type="unfinished"></translation>
+        <translation>(nota vazia)</translation>
     </message>
     <message>
         <source>not text: opens read-only</source>
-        <translation type="unfinished"></translation>
+        <translation>não é texto: abre somente para leitura</translation>
     </message>
     <message>
         <source>Find Note</source>
-        <translation type="unfinished"></translation>
+        <translation>Localizar nota</translation>
     </message>
     <message>
         <source>Find text</source>
-        <translation type="unfinished"></translation>
+        <translation>Texto a localizar</translation>
     </message>
     <message>
         <source>Type to find a note</source>
-        <translation type="unfinished"></translation>
+        <translation>Digite para localizar uma nota</translation>
     </message>
     <message>
         <source>Notes</source>
-        <translation type="unfinished"></translation>
+        <translation>Notas</translation>
     </message>
     <message>
         <source>Notes found</source>
-        <translation type="unfinished"></translation>
+        <translation>Notas encontradas</translation>
     </message>
     <message>
         <source>1 note</source>
-        <translation type="unfinished"></translation>
+        <translation>1 nota</translation>
     </message>
     <message numerus="yes">
         <source>%n notes</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n nota</numerusform>
+            <numerusform>%n notas</numerusform>
         </translation>
     </message>
     <message>
         <source>No note holds this text</source>
-        <translation type="unfinished"></translation>
+        <translation>Nenhuma nota contém este texto</translation>
     </message>
     <message numerus="yes">
         <source>%1 of %n notes</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1 de %n nota</numerusform>
+            <numerusform>%1 de %n notas</numerusform>
         </translation>
     </message>
 </context>
@@ -74,244 +74,244 @@
     <name>Messages</name>
     <message>
         <source>Tackbloom: a file too big for a note</source>
-        <translation type="unfinished"></translation>
+        <translation>Tackbloom: arquivo grande demais para uma nota</translation>
     </message>
     <message>
         <source>%1 in %2 holds more than a note can (%3 MiB), so it is not shown as a note. It is left as it is.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 em %2 tem mais do que cabe em uma nota (%3 MiB), por isso não é exibido como nota. O arquivo fica como está.</translation>
     </message>
     <message>
         <source>Tackbloom: unsaved notes restored</source>
-        <translation type="unfinished"></translation>
+        <translation>Tackbloom: notas não salvas restauradas</translation>
     </message>
     <message>
         <source>Notes that could not be saved last time are back in %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>As notas que não puderam ser salvas da última vez estão de volta em %1: %2</translation>
     </message>
     <message>
         <source> - 1 note not saved</source>
-        <translation type="unfinished"></translation>
+        <translation> - 1 nota não salva</translation>
     </message>
     <message numerus="yes">
         <source> - %n notes not saved</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform> - %n nota não salva</numerusform>
+            <numerusform> - %n notas não salvas</numerusform>
         </translation>
     </message>
     <message>
         <source>A note could not be written to %1 (%2). The note is marked and saving is tried again; nothing is lost while the program runs.</source>
-        <translation type="unfinished"></translation>
+        <translation>Não foi possível gravar uma nota em %1 (%2). A nota fica marcada e o salvamento será tentado novamente; nada se perde enquanto o programa estiver em execução.</translation>
     </message>
     <message numerus="yes">
         <source>%n notes could not be written to %1 (%2). The notes are marked and saving is tried again; nothing is lost while the program runs.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Não foi possível gravar %n nota em %1 (%2). A nota fica marcada e o salvamento será tentado novamente; nada se perde enquanto o programa estiver em execução.</numerusform>
+            <numerusform>Não foi possível gravar %n notas em %1 (%2). As notas ficam marcadas e o salvamento será tentado novamente; nada se perde enquanto o programa estiver em execução.</numerusform>
         </translation>
     </message>
     <message>
         <source>Tackbloom: a note is not saved</source>
-        <translation type="unfinished"></translation>
+        <translation>Tackbloom: uma nota não está salva</translation>
     </message>
     <message>
         <source>Tackbloom: a note was not deleted</source>
-        <translation type="unfinished"></translation>
+        <translation>Tackbloom: uma nota não foi excluída</translation>
     </message>
     <message>
         <source>%1 in %2: %3. The note stays.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 em %2: %3. A nota permanece.</translation>
     </message>
 </context>
 <context>
     <name>Note</name>
     <message>
         <source>Note menu</source>
-        <translation type="unfinished"></translation>
+        <translation>Menu da nota</translation>
     </message>
     <message>
         <source>click for cool stuff</source>
-        <translation type="unfinished"></translation>
+        <translation>clique para ver coisas legais</translation>
     </message>
     <message>
         <source>Brought to you by larkspursoft.example</source>
-        <translation type="unfinished"></translation>
+        <translation>Oferecido por larkspursoft.example</translation>
     </message>
     <message>
         <source>drag to resize form</source>
-        <translation type="unfinished"></translation>
+        <translation>arraste para redimensionar</translation>
     </message>
     <message>
         <source>Not saved: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Não salva: %1</translation>
     </message>
     <message>
         <source>Note</source>
-        <translation type="unfinished"></translation>
+        <translation>Nota</translation>
     </message>
     <message>
         <source>Note: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Nota: %1</translation>
     </message>
     <message>
         <source>Tackbloom: notes that stick</source>
-        <translation type="unfinished"></translation>
+        <translation>Tackbloom: notas que grudam</translation>
     </message>
     <message>
         <source>Larkspur Clipkeeper</source>
-        <translation type="unfinished"></translation>
+        <translation>Larkspur Clipkeeper</translation>
     </message>
     <message>
         <source>Timeslip: never be late</source>
-        <translation type="unfinished"></translation>
+        <translation>Timeslip: nunca se atrase</translation>
     </message>
     <message>
         <source>Larkspur Deskcalc</source>
-        <translation type="unfinished"></translation>
+        <translation>Larkspur Deskcalc</translation>
     </message>
     <message>
         <source>Pagepress: publish fast</source>
-        <translation type="unfinished"></translation>
+        <translation>Pagepress: publique rápido</translation>
     </message>
     <message>
         <source>Larkspur Iconsmith</source>
-        <translation type="unfinished"></translation>
+        <translation>Larkspur Iconsmith</translation>
     </message>
     <message>
         <source>Folderfox: find it fast</source>
-        <translation type="unfinished"></translation>
+        <translation>Folderfox: ache rápido</translation>
     </message>
     <message>
         <source>Larkspur Snapframe</source>
-        <translation type="unfinished"></translation>
+        <translation>Larkspur Snapframe</translation>
     </message>
     <message>
         <source>Wordwell: write better</source>
-        <translation type="unfinished"></translation>
+        <translation>Wordwell: escreva melhor</translation>
     </message>
     <message>
         <source>Get our free trial downloads</source>
-        <translation type="unfinished"></translation>
+        <translation>Versões de teste grátis</translation>
     </message>
     <message>
         <source>Visit Larkspur Softworks</source>
-        <translation type="unfinished"></translation>
+        <translation>Visite a Larkspur Softworks</translation>
     </message>
 </context>
 <context>
     <name>NoteColor</name>
     <message>
         <source>&amp;Yellow</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Amarelo</translation>
     </message>
     <message>
         <source>&amp;Green</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Verde</translation>
     </message>
     <message>
         <source>&amp;Blue</source>
-        <translation type="unfinished"></translation>
+        <translation>A&amp;zul</translation>
     </message>
     <message>
         <source>&amp;Pink</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rosa</translation>
     </message>
     <message>
         <source>P&amp;urple</source>
-        <translation type="unfinished"></translation>
+        <translation>R&amp;oxo</translation>
     </message>
     <message>
         <source>G&amp;ray</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Cinza</translation>
     </message>
     <message>
         <source>&amp;Dark</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Escuro</translation>
     </message>
 </context>
 <context>
     <name>NoteMenu</name>
     <message>
         <source>&amp;Roll Up/Down</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Enrolar/desenrolar</translation>
     </message>
     <message>
         <source>&amp;Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>E&amp;xcluir</translation>
     </message>
     <message>
         <source>Font &amp;Size</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Tamanho da fonte</translation>
     </message>
     <message>
         <source>Font &amp;Color</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Cor da fonte</translation>
     </message>
     <message>
         <source>Black</source>
-        <translation type="unfinished"></translation>
+        <translation>Preto</translation>
     </message>
     <message>
         <source>Red</source>
-        <translation type="unfinished"></translation>
+        <translation>Vermelho</translation>
     </message>
     <message>
         <source>Green</source>
-        <translation type="unfinished"></translation>
+        <translation>Verde</translation>
     </message>
     <message>
         <source>Blue</source>
-        <translation type="unfinished"></translation>
+        <translation>Azul</translation>
     </message>
     <message>
         <source>&amp;Note Color</source>
-        <translation type="unfinished"></translation>
+        <translation>Cor da &amp;nota</translation>
     </message>
     <message>
         <source>Keep on &amp;Top</source>
-        <translation type="unfinished"></translation>
+        <translation>Sempre &amp;visível</translation>
     </message>
     <message>
         <source>E&amp;xit this menu</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Fechar este menu</translation>
     </message>
 </context>
 <context>
     <name>Tray</name>
     <message>
         <source>&amp;Roll Up/Down Notes</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Enrolar/desenrolar notas</translation>
     </message>
     <message>
         <source>&amp;Show/Hide Notes</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Mostrar/ocultar notas</translation>
     </message>
     <message>
         <source>&amp;Add Note</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Adicionar nota</translation>
     </message>
     <message>
         <source>&amp;Find Note...</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Localizar nota...</translation>
     </message>
     <message>
         <source>&amp;Exit</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Sair</translation>
     </message>
 </context>
 <context>
     <name>Welcome</name>
     <message>
         <source>Enjoy your Tackbloom from %1 (%2).</source>
-        <translation type="unfinished"></translation>
+        <translation>Aproveite o Tackbloom, da %1 (%2).</translation>
     </message>
     <message>
         <source>You will see a small icon in your system tray, which you can click on to add notes and control them as a group.</source>
-        <translation type="unfinished"></translation>
+        <translation>Você verá um pequeno ícone na área de notificação; clique nele para adicionar notas e controlá-las em grupo.</translation>
     </message>
     <message>
         <source>Individual notes can be controlled by the &apos;?&apos; menu.  Please visit our web site occasionally for updates ... thanks!</source>
-        <translation type="unfinished"></translation>
+        <translation>Cada nota pode ser controlada pelo menu &apos;?&apos;.  Visite nosso site de vez em quando para obter atualizações ... obrigado!</translation>
     </message>
 </context>
 </TS>

@@ -33,6 +33,23 @@ Page instfiles
 UninstPage uninstConfirm
 UninstPage instfiles
 
+; English first: it is the language when the user's is none of these.
+; NSIS picks the one matching the user's display language by itself.
+LoadLanguageFile "${NSISDIR}\Contrib\Language files\English.nlf"
+LoadLanguageFile "${NSISDIR}\Contrib\Language files\German.nlf"
+LoadLanguageFile "${NSISDIR}\Contrib\Language files\French.nlf"
+LoadLanguageFile "${NSISDIR}\Contrib\Language files\Spanish.nlf"
+LoadLanguageFile "${NSISDIR}\Contrib\Language files\PortugueseBR.nlf"
+LoadLanguageFile "${NSISDIR}\Contrib\Language files\Italian.nlf"
+LoadLanguageFile "${NSISDIR}\Contrib\Language files\Polish.nlf"
+LoadLanguageFile "${NSISDIR}\Contrib\Language files\Russian.nlf"
+LoadLanguageFile "${NSISDIR}\Contrib\Language files\Japanese.nlf"
+LoadLanguageFile "${NSISDIR}\Contrib\Language files\SimpChinese.nlf"
+; The installer's own texts in each of them, in the file beside this one
+; (makensis works from this folder). A file of its own, marked as UTF-8, so
+; that it reads the same whatever the building machine's code page.
+!include "languages.nsh"
+
 ; Runs the installed program's --exit, which returns once a running copy
 ; has saved every note and ended (at once when none runs), then waits until
 ; the program file is no longer in use. Otherwise says so and aborts.
@@ -57,7 +74,7 @@ UninstPage instfiles
   FileClose $2
   Goto ended
   not_ended:
-  MessageBox MB_OK|MB_ICONSTOP "Tackbloom is running and did not close, so its notes may not be saved yet.$\r$\n$\r$\nChoose Exit in its tray menu, then try again." /SD IDOK
+  MessageBox MB_OK|MB_ICONSTOP "$(NotEnded)" /SD IDOK
   SetErrorLevel 2
   Abort
   ended:
@@ -104,7 +121,7 @@ SectionEnd
 
 ; The program makes this shortcut itself only at its first run (when it
 ; finds no notes folder), so a reinstall would go without it.
-Section "Start Tackbloom when I log on" SecStartup
+Section "$(SecStartupName)" SecStartup
   SetOutPath "$INSTDIR"
   CreateShortcut "${STARTUP_LINK}" "$INSTDIR\tackbloom.exe"
 SectionEnd
