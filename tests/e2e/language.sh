@@ -16,35 +16,42 @@ e2e_expect_skipped 62
 ts="$here/../../translations/tackbloom_de.ts"
 
 # The German of a text of the program.
-de() { python3 "$here/translation.py" "$ts" "$1" "$2" || e2e_abort "no German for \"$2\" ($1)"; }
+de() { /usr/bin/python3 "$here/translation.py" "$ts" "$1" "$2" || e2e_abort "no German for \"$2\" ($1)"; }
 # A menu item as a screen reader says it: without its access key's '&'.
 spoken() { sed 's/&&/\x01/g; s/&//g; s/\x01/\&/g' <<<"$1"; }
 # The access key of a menu item, lower case.
 access_key() { perl -CS -Mutf8 -ne 'print lc $1 if /(?<!&)&([^&])/' <<<"$1"; }
 
-# The names of the menu items a screen reader finds in the program, one per
-# line, once an open menu shows at least one of them.
-menu_items() {
-    local i found
-    for ((i = 0; i < 50; i++)); do
-        found="$(DBUS_SESSION_BUS_ADDRESS="$a11y_bus" python3 "$here/xfce/atspi_tree.py" "$tb_pid" \
-            2>>"$e2e_tmp/atspi.log" | awk -F'\t' '$1 == "menu item" && $2 != "" { print $2 }')"
-        [ -n "$found" ] && break
-        sleep 0.2
-    done
-    printf '%s\n' "$found"
-}
-
-# Every expected item is among those found, and no English one is.
+# Opens a menu with OPEN (a command), then moves through it with the
+# keyboard, as a screen reader user does, and checks what the screen reader
+# is told of each item against the German of ITEMS, in order; Escape closes
+# the menu.
+#   check_menu CONTEXT OPEN ITEMS...
 check_menu() {
-    local what=$1 found=$2 item
+    local context=$1 open=$2 item i listener expected=() heard
     shift 2
-    for item in "$@"; do
-        grep -qxF -- "$(spoken "$(de "$what" "$item")")" <<<"$found" ||
-            e2e_fail "$what menu: no item \"$(spoken "$(de "$what" "$item")")\" (for $item); found: $(paste -sd'|' <<<"$found")"
-        ! grep -qxF -- "$(spoken "$item")" <<<"$found" ||
-            e2e_fail "$what menu: \"$(spoken "$item")\" is still English"
-    done
+    for item in "$@"; do expected+=("$(spoken "$(de "$context" "$item")")"); done
+    DBUS_SESSION_BUS_ADDRESS="$a11y_bus" /usr/bin/python3 "$here/atspi_menu.py" "$tb_pid" 6 \
+        >"$e2e_tmp/heard" 2>"$e2e_tmp/listener.log" &
+    listener=$!
+    _desktop_poll 5 grep -q listening "$e2e_tmp/listener.log" ||
+        e2e_fail "$context: the screen reader's side did not start: $(cat "$e2e_tmp/listener.log")"
+    # shellcheck disable=SC2086 # OPEN is a command and its arguments
+    if $open && tb_menus_when_steady 1; then
+        for ((i = 0; i <= $#; i++)); do
+            xdotool key Down
+            sleep 0.1
+        done
+        xdotool key Escape
+    else
+        e2e_fail "$context: the menu did not open"
+    fi
+    wait "$listener"
+    heard="$(paste -sd'|' "$e2e_tmp/heard")"
+    e2e_check_eq "$context: the menu's items as a screen reader hears them" \
+        "$(printf '%s\n' "${expected[@]}" | paste -sd'|')" "$heard"
+    tb_park_pointer
+    tb_menus_when_steady 0 || e2e_fail "$context: the menu stayed open after Escape"
 }
 
 tray_items=("&Roll Up/Down Notes" "&Show/Hide Notes" "&Add Note" "&Find Note..." "&Exit")
@@ -54,11 +61,15 @@ note_items=("&Roll Up/Down" "&Delete" "Font &Size" "Font &Color" "&Note Color" "
 a11y_start || e2e_abort "no accessibility bus could be started (at-spi2-core)"
 tb_extra_env=(DBUS_SESSION_BUS_ADDRESS="$a11y_bus" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 LANGUAGE=de)
 
-open_tray_menu() {
+# A right click on the tray icon.
+click_tray_icon() {
     local middle mx my
-    middle="$(tb_tray_icon_middle "$tb_pid")" || { e2e_fail "$1: no tray icon"; return 1; }
+    middle="$(tb_tray_icon_middle "$tb_pid")" || return 1
     read -r mx my <<<"$middle"
     tb_click 3 "$mx" "$my"
+}
+open_tray_menu() {
+    click_tray_icon || { e2e_fail "$1: no tray icon"; return 1; }
     tb_menus_when_steady 1 || { e2e_fail "$1: the tray menu did not open"; return 1; }
 }
 
@@ -91,20 +102,8 @@ e2e_check_eq "the welcome note's text, in German and UTF-8" "$(tb_escape <<<"$we
     "$(tb_escape <<<"${items[4]-}")"
 
 # -- The menus, as a screen reader reads them.
-if open_tray_menu "the tray menu"; then
-    check_menu Tray "$(menu_items)" "${tray_items[@]}"
-    xdotool key Escape
-    tb_menus_when_steady 0 || e2e_fail "the tray menu stayed open after Escape"
-fi
-tb_click 1 $((nx + 8)) $((ny + 8))
-if tb_menus_when_steady 1; then
-    check_menu NoteMenu "$(menu_items)" "${note_items[@]}"
-    xdotool key Escape
-    tb_park_pointer
-    tb_menus_when_steady 0 || e2e_fail "the note menu stayed open after Escape"
-else
-    e2e_fail "no note menu after a click on the welcome note's '?'"
-fi
+check_menu Tray click_tray_icon "${tray_items[@]}"
+check_menu NoteMenu "tb_click 1 $((nx + 8)) $((ny + 8))" "${note_items[@]}"
 
 exit_by_key "first run"
 mapfile -d '' items < <(tb_items "$notes/Hello.txt")
