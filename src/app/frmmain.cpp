@@ -11,6 +11,7 @@
 #include "app/vendor.h"
 #include "find/findwindow.h"
 #include "notes/frmnote.h"
+#include "store/notetext.h"
 #include "platform/autostart.h"
 #include "platform/clock.h"
 #include "platform/notify.h"
@@ -418,7 +419,10 @@ void frmMain::initnote() {
                                                              platform::screenWidthTwips() / 2))
                                   .integer(2550)
                                   .integer(3435)
-                                  .text(platform::toSystemBytes(welcomeText()))
+                                  // UTF-8, as every note the program writes:
+                                  // a translated welcome keeps every character
+                                  // whatever the system's code page.
+                                  .text(store::encodeNoteText(welcomeText()))
                                   .finish();
     if (!store::writeFileAtomically(notePath + QStringLiteral("/Hello.txt"), bytes))
         platform::stepSkipped(platform::ErrPathAccess, std::source_location::current(),

@@ -23,8 +23,8 @@
 #include "find/findwindow.h"
 #include "platform/language.h"
 #include "platform/notify.h"
-#include "platform/system.h"
 #include "store/noterecord.h"
+#include "store/notetext.h"
 #include "store/savehooks.h"
 
 #include "notefixture.h"
@@ -373,7 +373,7 @@ class TestLanguage : public QObject, public tbtest::NotesFolder<> {
         const QByteArray bytes = readFile(u"Hello.txt"_qs);
         tb::NoteFields fields;
         QVERIFY(tb::readNoteRecord(bytes.toStdString(), fields) > 0);
-        QCOMPARE(tb::platform::fromSystemBytes(fields.text), welcome);
+        QCOMPARE(tb::store::decodeNoteText(fields.text), welcome);
         closeFolder();
     }
 
