@@ -220,7 +220,8 @@ int main(int argc, char** argv) {
     const QByteArray back = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     tb::readNoteRecord(std::string_view(back.constData(), static_cast<std::size_t>(back.size())),
                        saved);
-    const bool savedOk = saved.text == typed + text.substr(0, mid) + typed + text.substr(mid) + typed;
+    const bool savedOk =
+        saved.text == typed + text.substr(0, mid) + typed + text.substr(mid) + typed;
 
     std::printf("shape=%s\nbytes=%zu\nplatform=%s\n", shape.c_str(), text.size(),
                 qPrintable(QGuiApplication::platformName()));

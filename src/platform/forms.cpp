@@ -442,24 +442,23 @@ bool TextBox::viewportEvent(QEvent* e) {
 QString TextBox::Text() const {
     // The raw text keeps no-break spaces, which the plain text turns into
     // ordinary ones; blocks and soft line breaks both end lines.
-    QString t = joined_ ? textBetween(0, document()->characterCount() - 1,
-                                      QChar::ParagraphSeparator, false)
-                        : document()->toRawText();
+    QString t =
+        joined_ ? textBetween(0, document()->characterCount() - 1, QChar::ParagraphSeparator, false)
+                : document()->toRawText();
     t.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
     t.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
     return t;
 }
 
 QString TextBox::PlainText() const {
-    return joined_ ? textBetween(0, document()->characterCount() - 1, u'\n', true)
-                   : toPlainText();
+    return joined_ ? textBetween(0, document()->characterCount() - 1, u'\n', true) : toPlainText();
 }
 
 QString TextBox::SelectedText() const {
     const QTextCursor c = textCursor();
-    return joined_ ? textBetween(c.selectionStart(), c.selectionEnd(), QChar::ParagraphSeparator,
-                                 false)
-                   : c.selectedText();
+    return joined_
+               ? textBetween(c.selectionStart(), c.selectionEnd(), QChar::ParagraphSeparator, false)
+               : c.selectedText();
 }
 
 QString TextBox::textBetween(int from, int to, QChar end, bool plain) const {
@@ -611,8 +610,7 @@ void TextBox::keyPressEvent(QKeyEvent* e) {
 
 void TextBox::stepOverJoin(const QKeyEvent* e) {
     using K = QKeySequence;
-    const bool backspace =
-        e->key() == Qt::Key_Backspace && !(e->modifiers() & ~Qt::ShiftModifier);
+    const bool backspace = e->key() == Qt::Key_Backspace && !(e->modifiers() & ~Qt::ShiftModifier);
     int direction = 0;
     bool select = false;
     if (backspace || e->matches(K::DeleteStartOfWord) || e->matches(K::MoveToPreviousChar) ||
