@@ -800,6 +800,46 @@ class TestNote : public QObject, public tbtest::NotesFolder<> {
         QCOMPARE(unloadAndRead(note), placedNote((text + u'Z').toUtf8()));
     }
 
+    // A long paragraph pasted is shown in blocks too, and comes back as pasted.
+    void longParagraphPasted() {
+        frmNote* note = openNote(QStringLiteral("paste.txt"), placedNote("before after"));
+        QVERIFY(note);
+        tb::platform::TextBox* box = note->txtNote;
+        QString letters(20000, u'a');
+        for (qsizetype i = 0; i < letters.size(); ++i)
+            letters[i] = QChar(char16_t(u'a' + i % 26));
+        const QString pasted = kWords.repeated(20) + letters + QStringLiteral("\r\nnext line");
+        QPlainTextEdit plain;
+        plain.setPlainText(QStringLiteral("before after"));
+        for (QPlainTextEdit* w : {static_cast<QPlainTextEdit*>(box), &plain}) {
+            QTextCursor c = w->textCursor();
+            c.setPosition(7);
+            w->setTextCursor(c);
+            QApplication::clipboard()->setText(pasted);
+            w->paste();
+        }
+        const QString expected = QStringLiteral("before ") + pasted + QStringLiteral("after");
+        QCOMPARE(box->Text(), expected);
+        QCOMPARE(withCrLf(&plain), expected);
+        QVERIFY2(!joinsShown(box, expected).isEmpty(), "the pasted paragraph should be cut");
+        box->undo();
+        QCOMPARE(box->Text(), QStringLiteral("before after"));
+        box->redo();
+        QCOMPARE(box->Text(), expected);
+        // Typing at the first join of the pasted text is typing in one paragraph.
+        const int join = joinsShown(box, expected).first();
+        box->Select(join, 0);
+        QTextCursor p = plain.textCursor();
+        p.setPosition(join);
+        plain.setTextCursor(p);
+        for (QPlainTextEdit* w : {static_cast<QPlainTextEdit*>(box), &plain}) {
+            QTest::keyClick(w, Qt::Key_Backspace);
+            QTest::keyClicks(w, "Xy");
+        }
+        QCOMPARE(box->Text(), withCrLf(&plain));
+        QCOMPARE(unloadAndRead(note), placedNote(withCrLf(&plain).toUtf8()));
+    }
+
     void longParagraphSavedUnchanged() {
         const QByteArray file = placedNote(kWords.repeated(40).toUtf8() + "\r\nend");
         frmNote* note = openNote(QStringLiteral("long.txt"), file);
