@@ -194,7 +194,8 @@ class TextBox : public QPlainTextEdit, public Placed {
 
   private:
     // The text between two document positions with the joins left out and
-    // paragraph ends as `end`, each block's part made by `part`.
+    // paragraph ends as `end`; `plain`: line breaks and no-break spaces as
+    // QTextDocument::toPlainText gives them.
     QString textBetween(int from, int to, QChar end, bool plain) const;
     // Inserts text with '\n' for line ends at c, long paragraphs as joined
     // blocks.
