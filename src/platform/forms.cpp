@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QMimeData>
@@ -606,6 +607,30 @@ void TextBox::keyPressEvent(QKeyEvent* e) {
         stepOverJoin(e);
     }
     QPlainTextEdit::keyPressEvent(e);
+}
+
+void TextBox::inputMethodEvent(QInputMethodEvent* e) {
+    const QString commit = e->commitString();
+    const bool breaks = joined_ && (commit.contains(u'\n') || commit.contains(u'\r') ||
+                                    commit.contains(QChar::ParagraphSeparator));
+    QPlainTextEdit::inputMethodEvent(e);
+    if (!breaks) return;
+    // The blocks the committed line ends made took the format of the block
+    // they were typed in, a join's mark with it: a line end is no join. Part
+    // of the same step to undo.
+    const int end = textCursor().position();
+    const int start = end - int(commit.size() - commit.count(QStringLiteral("\r\n")));
+    QTextCursor c(document());
+    c.joinPreviousEditBlock();
+    for (QTextBlock b = document()->findBlock(end); b.isValid() && b.position() > start;
+         b = b.previous()) {
+        if (!joinedToPrevious(b)) continue;
+        QTextBlockFormat f = b.blockFormat();
+        f.clearProperty(kJoinedToPrevious);
+        c.setPosition(b.position());
+        c.setBlockFormat(f);
+    }
+    c.endEditBlock();
 }
 
 void TextBox::stepOverJoin(const QKeyEvent* e) {

@@ -189,6 +189,7 @@ class TextBox : public QPlainTextEdit, public Placed {
   protected:
     bool viewportEvent(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
     void insertFromMimeData(const QMimeData* source) override;
     QMimeData* createMimeDataFromSelection() const override;
 

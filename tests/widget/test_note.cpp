@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -731,6 +732,12 @@ class TestNote : public QObject, public tbtest::NotesFolder<> {
                  QTest::keyClick(w, Qt::Key_Right, Qt::ShiftModifier);
                  QTest::keyClick(w, Qt::Key_Right, Qt::ShiftModifier);
                  QTest::keyClick(w, Qt::Key_Delete);
+             }},
+            {"line committed by an input method", false,
+             [](QPlainTextEdit* w) {
+                 QInputMethodEvent e;
+                 e.setCommitString(QStringLiteral("P\nQ"));
+                 QApplication::sendEvent(w, &e);
              }},
             {"pasted lines", false,
              [](QPlainTextEdit* w) {
