@@ -352,8 +352,23 @@ namespace {
 // holds a run longer than this.
 constexpr qsizetype kLongestRunWrappedAtWords = 1024;
 
+// Whether a line of the text (ended by a line feed or a paragraph or line
+// separator) is longer than `most` characters.
+bool hasLineLongerThan(const QString& text, qsizetype most) {
+    if (text.size() <= most) return false;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != u'\n' && c != QChar::ParagraphSeparator && c != QChar::LineSeparator) continue;
+        if (i - from > most) return true;
+        from = i + 1;
+    }
+    return text.size() - from > most;
+}
+
 bool hasRunTooLongForWordWrap(const QString& text) {
-    if (text.size() <= kLongestRunWrappedAtWords) return false;
+    // A run ends at a line end at the latest, and finding the breaks is slow.
+    if (!hasLineLongerThan(text, kLongestRunWrappedAtWords)) return false;
     QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
     qsizetype from = 0;
     for (qsizetype at = breaks.toNextBoundary(); at != -1; at = breaks.toNextBoundary()) {
@@ -377,13 +392,49 @@ bool joinedToPrevious(const QTextBlock& b) {
 }
 
 bool hasLongParagraph(const QString& text) {
-    if (text.size() <= kLongParagraph) return false;
-    qsizetype from = 0;
-    for (qsizetype at = text.indexOf(u'\n'); at != -1; at = text.indexOf(u'\n', at + 1)) {
-        if (at - from > kLongParagraph) return true;
-        from = at + 1;
+    return hasLineLongerThan(text, kLongParagraph);
+}
+
+// QString::replace with a text of another length moves the rest of the
+// string once per 1024 matches, which for 10 MiB of short lines took longer
+// than the rest of opening the note. These go through the text once.
+
+// CR LF and a lone CR as a line feed.
+QString withLineFeeds(const QString& text) {
+    QString t(text.size(), Qt::Uninitialized);
+    QChar* out = t.data();
+    const QChar* in = text.constData();
+    const QChar* const end = in + text.size();
+    for (; in != end; ++in) {
+        if (*in != u'\r') {
+            *out++ = *in;
+            continue;
+        }
+        *out++ = u'\n';
+        if (in + 1 != end && in[1] == u'\n') ++in;
     }
-    return text.size() - from > kLongParagraph;
+    t.truncate(out - t.constData());
+    return t;
+}
+
+// Paragraph and line separators as CR LF.
+QString withCrLf(const QString& text) {
+    auto isBreak = [](QChar c) {
+        return c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
+    };
+    const auto breaks = std::count_if(text.begin(), text.end(), isBreak);
+    if (breaks == 0) return text;
+    QString t(text.size() + breaks, Qt::Uninitialized);
+    QChar* out = t.data();
+    for (const QChar c : text) {
+        if (isBreak(c)) {
+            *out++ = u'\r';
+            *out++ = u'\n';
+        } else {
+            *out++ = c;
+        }
+    }
+    return t;
 }
 
 // Where a long paragraph is cut into blocks: at a line-break opportunity, as
@@ -443,12 +494,9 @@ bool TextBox::viewportEvent(QEvent* e) {
 QString TextBox::Text() const {
     // The raw text keeps no-break spaces, which the plain text turns into
     // ordinary ones; blocks and soft line breaks both end lines.
-    QString t =
+    return withCrLf(
         joined_ ? textBetween(0, document()->characterCount() - 1, QChar::ParagraphSeparator, false)
-                : document()->toRawText();
-    t.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
-    t.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
-    return t;
+                : document()->toRawText());
 }
 
 QString TextBox::PlainText() const {
@@ -500,9 +548,7 @@ void TextBox::Select(int start, int length) {
 }
 
 void TextBox::SetText(const QString& text) {
-    QString t = text;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    t.replace(u'\r', u'\n');
+    const QString t = withLineFeeds(text);
     // A change of wrap lays out the text the box holds at the time: wrap
     // anywhere before a long run comes in, and at words only once it is gone.
     const bool longRun = hasRunTooLongForWordWrap(t);
@@ -678,9 +724,7 @@ void TextBox::insertFromMimeData(const QMimeData* source) {
         if (hasRunTooLongForWordWrap(joined)) setWrap(QTextOption::WrapAnywhere);
     }
     if (source && source->hasText() && !isReadOnly()) {
-        QString text = source->text();
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        text.replace(u'\r', u'\n');
+        QString text = withLineFeeds(source->text());
         text.replace(QChar::ParagraphSeparator, u'\n');
         // Into joined blocks, or a long paragraph: its own way, so that the
         // pasted line ends never take a join's mark.
