@@ -10,8 +10,9 @@
 //   lines     BYTES of short lines of words (about 60 characters each)
 //   words     BYTES of long words (8 to 80 letters) with spaces, one line
 // KEYS (default 50) letters are typed where the caret is after opening (the
-// start of the text), then as many at the end of the text. BYTES defaults to
-// 1 MiB.
+// start of the text), then as many in the middle of the text (put there as
+// Find Note puts the caret on a match) and as many at its end. BYTES defaults
+// to 1 MiB.
 //
 // Prints KEY=VALUE lines, times in milliseconds (QElapsedTimer, monotonic):
 //   load_ms      Load: the file read, decoded and put into the text box
@@ -21,6 +22,7 @@
 //   key_start_median_ms, key_start_max_ms   one key at the start of the text:
 //                the key press delivered, posted events run and the text box
 //                painted (QWidget::grab of its viewport)
+//   key_middle_median_ms, key_middle_max_ms the same in the middle
 //   key_end_median_ms, key_end_max_ms       the same at the end of the text
 //   save_ms      the note saved (the typed text written as a record)
 //   saved_ok     1 when the saved file holds the text as typed
@@ -30,6 +32,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPixmap>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
@@ -182,9 +185,21 @@ int main(int argc, char** argv) {
     const double paintMs = ms(step);
     const double openMs = ms(all);
 
-    std::vector<double> atStart, atEnd;
+    std::vector<double> atStart, atMiddle, atEnd;
     for (int i = 0; i < keys; ++i)
         atStart.push_back(typeOne(note, static_cast<char>('A' + i % 26)));
+    // The middle of the file's text, not inside a line end; the caret goes
+    // there by the program's own way of showing a place in the text, which
+    // counts a line end as one character.
+    std::size_t mid = text.size() / 2;
+    if (mid > 0 && text[mid - 1] == '\r') --mid;
+    const auto lineEnds = static_cast<std::size_t>(
+        std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(mid), '\n'));
+    note->bringForward(note->screen()->availableGeometry(),
+                       static_cast<int>(static_cast<std::size_t>(keys) + mid - lineEnds), 0);
+    QCoreApplication::processEvents();
+    for (int i = 0; i < keys; ++i)
+        atMiddle.push_back(typeOne(note, static_cast<char>('A' + i % 26)));
     QTextCursor c = note->txtNote->textCursor();
     c.movePosition(QTextCursor::End);
     note->txtNote->setTextCursor(c);
@@ -205,7 +220,8 @@ int main(int argc, char** argv) {
     const QByteArray back = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     tb::readNoteRecord(std::string_view(back.constData(), static_cast<std::size_t>(back.size())),
                        saved);
-    const bool savedOk = saved.text == typed + text + typed;
+    const bool savedOk =
+        saved.text == typed + text.substr(0, mid) + typed + text.substr(mid) + typed;
 
     std::printf("shape=%s\nbytes=%zu\nplatform=%s\n", shape.c_str(), text.size(),
                 qPrintable(QGuiApplication::platformName()));
@@ -213,6 +229,8 @@ int main(int argc, char** argv) {
                 paintMs, openMs);
     std::printf("key_start_median_ms=%.2f\nkey_start_max_ms=%.2f\n", median(atStart),
                 atStart.empty() ? -1 : *std::max_element(atStart.begin(), atStart.end()));
+    std::printf("key_middle_median_ms=%.2f\nkey_middle_max_ms=%.2f\n", median(atMiddle),
+                atMiddle.empty() ? -1 : *std::max_element(atMiddle.begin(), atMiddle.end()));
     std::printf("key_end_median_ms=%.2f\nkey_end_max_ms=%.2f\n", median(atEnd),
                 atEnd.empty() ? -1 : *std::max_element(atEnd.begin(), atEnd.end()));
     std::printf("save_ms=%.1f\nsaved_ok=%d\n", saveMs, savedOk ? 1 : 0);

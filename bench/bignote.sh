@@ -10,6 +10,8 @@
 #   oneline   1 MiB of letters on one line, with no space at all
 #   lines     1 MiB of short lines of words
 #   words     1 MiB of long words (8 to 80 letters) with spaces, on one line
+# A shape may name its own size as SHAPE:BYTES (lines:10485760: 10 MiB of
+# short lines).
 #
 # For each shape and run:
 #   start-up  the program (build/tackbloom) starts in a fresh folder holding
@@ -18,12 +20,13 @@
 #             and drawn into, and (a second start) until the first of them is
 #             drawn: a slow note that held up the other shows in both
 #   in-process  bench_bignote opens the note as the program does and types
-#             KEYS letters at the start of the text and KEYS at the end: load
-#             to first paint, and per key from the press until the text box
+#             KEYS letters at the start of the text, KEYS in the middle and
+#             KEYS at the end: load to first paint, and per key from the
+#             press until the text box
 #             has repainted (median and max), then the save
 #
 # Settings (environment):
-#   BENCH_SHAPES     which shapes           (default "ordinary oneline lines words")
+#   BENCH_SHAPES     which shapes  (default "ordinary oneline lines words lines:10485760")
 #   BENCH_RUNS       runs per shape         (default 3)
 #   BENCH_KEYS       keys typed at each end (default 50)
 #   BENCH_BYTES      size of the big notes  (default 1048576)
@@ -42,7 +45,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # shellcheck disable=SC2206 # the lists are split on spaces on purpose
-shapes=(${BENCH_SHAPES:-ordinary oneline lines words})
+shapes=(${BENCH_SHAPES:-ordinary oneline lines words lines:10485760})
 runs=${BENCH_RUNS:-3}
 keys=${BENCH_KEYS:-50}
 bytes=${BENCH_BYTES:-1048576}
@@ -77,13 +80,14 @@ desktop_start --no-tray
 # The program from exec until the note of this shape and the ordinary note
 # after it are both shown, and until the first of them is.
 startup_run() {
-    local shape=$1 r=$2 count key value
+    local shape=${1%%:*} size=$bytes r=$2 count key value
+    [[ $1 == *:* ]] && size=${1#*:}
     for count in 2 1; do
         local dir="$work/$shape-$r-$count" result status=0
         rm -rf "$dir"
         mkdir -p "$dir/Notes" "$dir/home"
         cp "$bin/tackbloom" "$dir/"
-        "$bin/bench_bignote" "$shape" --write "$dir/Notes/a-$shape.txt" "$bytes"
+        "$bin/bench_bignote" "$shape" --write "$dir/Notes/a-$shape.txt" "$size"
         printf '%d,%d,2505,3060,"Note\r\nA few words to remember.",10,-2147483640,#FALSE#,3060\r\n' \
             3000 6000 >"$dir/Notes/b-ordinary.txt"
         sync
@@ -93,11 +97,11 @@ startup_run() {
         if ((status != 0)); then
             echo "  $shape run $r start-up ($count windows) FAILED (over ${limit}s?):" >&2
             echo "$result" | sed 's/^/    /' >&2
-            record "$shape" "$r" "startup_failed_$count" 1
+            record "$1" "$r" "startup_failed_$count" 1
         fi
         while IFS='=' read -r key value; do
             case $key in
-            startup_ms | drawn_ms) [ "$value" != -1 ] && record "$shape" "$r" "${key}_$count" "$value" ;;
+            startup_ms | drawn_ms) [ "$value" != -1 ] && record "$1" "$r" "${key}_$count" "$value" ;;
             esac
         done <<<"$result"
         rm -rf "$dir"
@@ -106,8 +110,9 @@ startup_run() {
 
 # Opening and typing in-process, on one platform.
 inprocess_run() {
-    local shape=$1 r=$2 platform=$3 result status=0 key value
-    result="$(QT_QPA_PLATFORM=$platform timeout "$limit" "$bin/bench_bignote" "$shape" "$keys" "$bytes")" ||
+    local shape=$1 size=$bytes r=$2 platform=$3 result status=0 key value
+    [[ $shape == *:* ]] && size=${shape#*:}
+    result="$(QT_QPA_PLATFORM=$platform timeout "$limit" "$bin/bench_bignote" "${shape%%:*}" "$keys" "$size")" ||
         status=$?
     if ((status != 0)); then
         echo "  $shape run $r in-process ($platform) FAILED (status $status)" >&2
@@ -146,7 +151,7 @@ cell() {
 
 table="$out/bignote-table.md"
 {
-    echo "Median (min–max) of $runs runs, ${bytes}-byte notes; times in ms."
+    echo "Median (min–max) of $runs runs, ${bytes}-byte notes unless a shape says (SHAPE:BYTES); times in ms."
     echo
     printf '| measure |'
     for shape in "${shapes[@]}"; do printf ' %s |' "$shape"; done
@@ -160,6 +165,8 @@ table="$out/bignote-table.md"
             "${platform}_open_ms:$platform: load to first paint"
             "${platform}_key_start_median_ms:$platform: key at start, median"
             "${platform}_key_start_max_ms:$platform: key at start, max"
+            "${platform}_key_middle_median_ms:$platform: key in the middle, median"
+            "${platform}_key_middle_max_ms:$platform: key in the middle, max"
             "${platform}_key_end_median_ms:$platform: key at end, median"
             "${platform}_key_end_max_ms:$platform: key at end, max"
             "${platform}_save_ms:$platform: save after typing"

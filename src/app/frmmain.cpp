@@ -268,7 +268,7 @@ void frmMain::findFollow(const frmNote* note) {
         e.binary = true;
         e.name = store::displayName(folder().name(*key));
     } else {
-        e.text = note->txtNote->toPlainText();
+        e.text = note->txtNote->PlainText();
     }
     e.modified = folder().modified(*key);
     if (!note->isVisible()) e.states |= store::NoteState::Hidden;

@@ -374,12 +374,7 @@ void frmNote::bringForward(const QRect& screen, int start, int length) {
     activateWindow();
     txtNote->setFocus(Qt::OtherFocusReason);
     if (start < 0) return;
-    QTextCursor c(txtNote->document());
-    c.setPosition(std::min(start, txtNote->document()->characterCount() - 1));
-    c.setPosition(std::min(start + length, txtNote->document()->characterCount() - 1),
-                  QTextCursor::KeepAnchor);
-    txtNote->setTextCursor(c);
-    txtNote->ensureCursorVisible();
+    txtNote->Select(start, length);
 }
 
 void frmNote::closeEvent(QCloseEvent* e) {
@@ -395,7 +390,7 @@ bool frmNote::eventFilter(QObject* watched, QEvent* e) {
         }
         // Ctrl+F: find a note among all, starting from what is selected here.
         if (key->matches(QKeySequence::Find)) {
-            QString selected = txtNote->textCursor().selectedText();
+            QString selected = txtNote->SelectedText();
             if (selected.contains(QChar::ParagraphSeparator)) selected.clear();
             host_.findRequested(*this, selected);
             return true;

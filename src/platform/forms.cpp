@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -11,7 +13,9 @@
 #include <QTextBoundaryFinder>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/accessible.h"
 #include "platform/emoji.h"
@@ -348,8 +352,23 @@ namespace {
 // holds a run longer than this.
 constexpr qsizetype kLongestRunWrappedAtWords = 1024;
 
+// Whether a line of the text (ended by a line feed or a paragraph or line
+// separator) is longer than `most` characters.
+bool hasLineLongerThan(const QString& text, qsizetype most) {
+    if (text.size() <= most) return false;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != u'\n' && c != QChar::ParagraphSeparator && c != QChar::LineSeparator) continue;
+        if (i - from > most) return true;
+        from = i + 1;
+    }
+    return text.size() - from > most;
+}
+
 bool hasRunTooLongForWordWrap(const QString& text) {
-    if (text.size() <= kLongestRunWrappedAtWords) return false;
+    // A run ends at a line end at the latest, and finding the breaks is slow.
+    if (!hasLineLongerThan(text, kLongestRunWrappedAtWords)) return false;
     QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
     qsizetype from = 0;
     for (qsizetype at = breaks.toNextBoundary(); at != -1; at = breaks.toNextBoundary()) {
@@ -357,6 +376,90 @@ bool hasRunTooLongForWordWrap(const QString& text) {
         from = at;
     }
     return false;
+}
+
+// Qt lays a block out again whole after each change to it, so a paragraph
+// longer than this is shown as blocks of about kJoinedBlock characters: a key
+// costs about a millisecond instead of most of a second at 1 MiB. The price
+// is a line that may end short at each join.
+constexpr qsizetype kLongParagraph = 12 * 1024;
+constexpr qsizetype kJoinedBlock = 8 * 1024;
+// Marks a block that continues the paragraph of the block before it.
+constexpr int kJoinedToPrevious = QTextFormat::UserProperty + 1;
+
+bool joinedToPrevious(const QTextBlock& b) {
+    return b.blockFormat().boolProperty(kJoinedToPrevious);
+}
+
+bool hasLongParagraph(const QString& text) {
+    return hasLineLongerThan(text, kLongParagraph);
+}
+
+// QString::replace with a text of another length moves the rest of the
+// string once per 1024 matches, which for 10 MiB of short lines took longer
+// than the rest of opening the note. These go through the text once.
+
+// CR LF and a lone CR as a line feed.
+QString withLineFeeds(const QString& text) {
+    QString t(text.size(), Qt::Uninitialized);
+    QChar* out = t.data();
+    const QChar* in = text.constData();
+    const QChar* const end = in + text.size();
+    for (; in != end; ++in) {
+        if (*in != u'\r') {
+            *out++ = *in;
+            continue;
+        }
+        *out++ = u'\n';
+        if (in + 1 != end && in[1] == u'\n') ++in;
+    }
+    t.truncate(out - t.constData());
+    return t;
+}
+
+// Paragraph and line separators as CR LF.
+QString withCrLf(const QString& text) {
+    auto isBreak = [](QChar c) {
+        return c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
+    };
+    const auto breaks = std::count_if(text.begin(), text.end(), isBreak);
+    if (breaks == 0) return text;
+    QString t(text.size() + breaks, Qt::Uninitialized);
+    QChar* out = t.data();
+    for (const QChar c : text) {
+        if (isBreak(c)) {
+            *out++ = u'\r';
+            *out++ = u'\n';
+        } else {
+            *out++ = c;
+        }
+    }
+    return t;
+}
+
+// Where a long paragraph is cut into blocks: at a line-break opportunity, as
+// the wrap would likely break there anyway; where there is none nearby,
+// between two characters as the user sees them (never inside a surrogate
+// pair or before a combining mark).
+std::vector<qsizetype> joinPoints(QStringView paragraph) {
+    std::vector<qsizetype> cuts;
+    const qsizetype n = paragraph.size();
+    if (n <= kLongParagraph) return cuts;
+    QTextBoundaryFinder lines(QTextBoundaryFinder::Line, paragraph);
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, paragraph);
+    for (qsizetype from = 0; n - from > kLongParagraph;) {
+        const qsizetype target = from + kJoinedBlock;
+        lines.setPosition(target);
+        qsizetype at = lines.isAtBoundary() ? target : lines.toPreviousBoundary();
+        if (at <= from + kJoinedBlock / 2) {
+            graphemes.setPosition(target);
+            at = graphemes.isAtBoundary() ? target : graphemes.toPreviousBoundary();
+        }
+        if (at <= from) break;
+        cuts.push_back(at);
+        from = at;
+    }
+    return cuts;
 }
 
 } // namespace
@@ -391,24 +494,222 @@ bool TextBox::viewportEvent(QEvent* e) {
 QString TextBox::Text() const {
     // The raw text keeps no-break spaces, which the plain text turns into
     // ordinary ones; blocks and soft line breaks both end lines.
-    QString t = document()->toRawText();
-    t.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
-    t.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
+    return withCrLf(
+        joined_ ? textBetween(0, document()->characterCount() - 1, QChar::ParagraphSeparator, false)
+                : document()->toRawText());
+}
+
+QString TextBox::PlainText() const {
+    return joined_ ? textBetween(0, document()->characterCount() - 1, u'\n', true) : toPlainText();
+}
+
+QString TextBox::SelectedText() const {
+    const QTextCursor c = textCursor();
+    return joined_
+               ? textBetween(c.selectionStart(), c.selectionEnd(), QChar::ParagraphSeparator, false)
+               : c.selectedText();
+}
+
+QString TextBox::textBetween(int from, int to, QChar end, bool plain) const {
+    QString t;
+    for (QTextBlock b = document()->findBlock(from); b.isValid() && b.position() <= to;
+         b = b.next()) {
+        if (b.position() > from && !joinedToPrevious(b)) t += end;
+        const int first = std::max(from, b.position()) - b.position();
+        const int last = std::min(to, b.position() + b.length() - 1) - b.position();
+        t += QStringView(b.text()).mid(first, last - first);
+    }
+    if (plain) {
+        // As QTextDocument::toPlainText gives it.
+        t.replace(QChar::LineSeparator, u'\n');
+        t.replace(QChar::Nbsp, u' ');
+    }
     return t;
 }
 
+void TextBox::Select(int start, int length) {
+    const int last = document()->characterCount() - 1;
+    // Each join before a place in the text moves it one on in the document.
+    auto position = [this, last](int at) {
+        if (joined_) {
+            int joins = 0;
+            for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
+                if (joinedToPrevious(b)) ++joins;
+                if (at + joins <= b.position() + b.length() - 1) return std::min(at + joins, last);
+            }
+        }
+        return std::min(at, last);
+    };
+    QTextCursor c(document());
+    c.setPosition(position(start));
+    c.setPosition(position(start + length), QTextCursor::KeepAnchor);
+    setTextCursor(c);
+    ensureCursorVisible();
+}
+
 void TextBox::SetText(const QString& text) {
-    QString t = text;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    t.replace(u'\r', u'\n');
+    const QString t = withLineFeeds(text);
     // A change of wrap lays out the text the box holds at the time: wrap
     // anywhere before a long run comes in, and at words only once it is gone.
     const bool longRun = hasRunTooLongForWordWrap(t);
     if (longRun) setWrap(QTextOption::WrapAnywhere);
+    // Long paragraphs cut into blocks, and which blocks are joins.
+    std::vector<int> joins;
+    QString shown;
+    if (hasLongParagraph(t)) {
+        shown.reserve(t.size() + t.size() / kJoinedBlock + 1);
+        int block = 0;
+        for (qsizetype from = 0;;) {
+            qsizetype end = t.indexOf(u'\n', from);
+            const bool lastParagraph = end == -1;
+            if (lastParagraph) end = t.size();
+            const QStringView paragraph = QStringView(t).mid(from, end - from);
+            qsizetype at = 0;
+            for (const qsizetype cut : joinPoints(paragraph)) {
+                shown += paragraph.mid(at, cut - at);
+                shown += u'\n';
+                joins.push_back(++block);
+                at = cut;
+            }
+            shown += paragraph.mid(at);
+            if (lastParagraph) break;
+            shown += u'\n';
+            ++block;
+            from = end + 1;
+        }
+    }
     settingText_ = true;
-    setPlainText(t);
+    setPlainText(joins.empty() ? t : shown);
+    joined_ = !joins.empty();
+    if (joined_) {
+        // Marked as the text's own state: nothing to undo, nothing changed.
+        QTextDocument* doc = document();
+        const bool modified = doc->isModified();
+        const bool undo = doc->isUndoRedoEnabled();
+        doc->setUndoRedoEnabled(false);
+        QTextBlockFormat join;
+        join.setProperty(kJoinedToPrevious, true);
+        QTextCursor c(doc);
+        c.beginEditBlock();
+        for (const int n : joins) {
+            c.setPosition(doc->findBlockByNumber(n).position());
+            c.mergeBlockFormat(join);
+        }
+        c.endEditBlock();
+        doc->setUndoRedoEnabled(undo);
+        doc->setModified(modified);
+    }
     settingText_ = false;
     if (!longRun) setWrap(QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
+void TextBox::insertJoined(QTextCursor& c, const QString& text) {
+    // Line ends typed or pasted never join, whatever the block they go into.
+    QTextBlockFormat line = c.blockFormat();
+    line.clearProperty(kJoinedToPrevious);
+    QTextBlockFormat join = line;
+    join.setProperty(kJoinedToPrevious, true);
+    for (qsizetype from = 0;;) {
+        qsizetype end = text.indexOf(u'\n', from);
+        const bool lastParagraph = end == -1;
+        if (lastParagraph) end = text.size();
+        const QStringView paragraph = QStringView(text).mid(from, end - from);
+        qsizetype at = 0;
+        for (const qsizetype cut : joinPoints(paragraph)) {
+            c.insertText(paragraph.mid(at, cut - at).toString());
+            c.insertBlock(join);
+            joined_ = true;
+            at = cut;
+        }
+        c.insertText(paragraph.mid(at).toString());
+        if (lastParagraph) break;
+        c.insertBlock(line);
+        from = end + 1;
+    }
+}
+
+void TextBox::keyPressEvent(QKeyEvent* e) {
+    if (joined_ && !isReadOnly()) {
+        if (e->matches(QKeySequence::InsertParagraphSeparator)) {
+            QTextCursor c = textCursor();
+            c.beginEditBlock();
+            c.removeSelectedText();
+            // At a join the join becomes the line end; elsewhere a new
+            // paragraph starts, not joined to this one.
+            if (c.atBlockEnd() && c.block().next().isValid() && joinedToPrevious(c.block().next()))
+                c.movePosition(QTextCursor::NextBlock);
+            QTextBlockFormat f = c.blockFormat();
+            f.clearProperty(kJoinedToPrevious);
+            if (c.atBlockStart() && joinedToPrevious(c.block()))
+                c.setBlockFormat(f);
+            else
+                c.insertBlock(f);
+            c.endEditBlock();
+            setTextCursor(c);
+            ensureCursorVisible();
+            e->accept();
+            return;
+        }
+        stepOverJoin(e);
+    }
+    QPlainTextEdit::keyPressEvent(e);
+}
+
+void TextBox::inputMethodEvent(QInputMethodEvent* e) {
+    const QString commit = e->commitString();
+    const bool breaks = joined_ && (commit.contains(u'\n') || commit.contains(u'\r') ||
+                                    commit.contains(QChar::ParagraphSeparator));
+    QPlainTextEdit::inputMethodEvent(e);
+    if (!breaks) return;
+    // The blocks the committed line ends made took the format of the block
+    // they were typed in, a join's mark with it: a line end is no join. Part
+    // of the same step to undo.
+    const int end = textCursor().position();
+    const int start = end - int(commit.size() - commit.count(QStringLiteral("\r\n")));
+    QTextCursor c(document());
+    c.joinPreviousEditBlock();
+    for (QTextBlock b = document()->findBlock(end); b.isValid() && b.position() > start;
+         b = b.previous()) {
+        if (!joinedToPrevious(b)) continue;
+        QTextBlockFormat f = b.blockFormat();
+        f.clearProperty(kJoinedToPrevious);
+        c.setPosition(b.position());
+        c.setBlockFormat(f);
+    }
+    c.endEditBlock();
+}
+
+void TextBox::stepOverJoin(const QKeyEvent* e) {
+    using K = QKeySequence;
+    const bool backspace = e->key() == Qt::Key_Backspace && !(e->modifiers() & ~Qt::ShiftModifier);
+    int direction = 0;
+    bool select = false;
+    if (backspace || e->matches(K::DeleteStartOfWord) || e->matches(K::MoveToPreviousChar) ||
+        e->matches(K::MoveToPreviousWord)) {
+        direction = -1;
+    } else if (e->matches(K::Delete) || e->matches(K::DeleteEndOfWord) ||
+               e->matches(K::MoveToNextChar) || e->matches(K::MoveToNextWord)) {
+        direction = 1;
+    } else if (e->matches(K::SelectPreviousChar) || e->matches(K::SelectPreviousWord)) {
+        direction = -1;
+        select = true;
+    } else if (e->matches(K::SelectNextChar) || e->matches(K::SelectNextWord)) {
+        direction = 1;
+        select = true;
+    }
+    if (direction == 0) return;
+    QTextCursor c = textCursor();
+    if (c.hasSelection() && !select) return;
+    const auto mode = select ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor;
+    const int was = c.position();
+    if (direction < 0) {
+        while (c.atBlockStart() && joinedToPrevious(c.block()))
+            c.setPosition(c.position() - 1, mode);
+    } else {
+        while (c.atBlockEnd() && c.block().next().isValid() && joinedToPrevious(c.block().next()))
+            c.setPosition(c.position() + 1, mode);
+    }
+    if (c.position() != was) setTextCursor(c);
 }
 
 void TextBox::insertFromMimeData(const QMimeData* source) {
@@ -422,7 +723,38 @@ void TextBox::insertFromMimeData(const QMimeData* source) {
                                source->text() + last.text().mid(c.selectionEnd() - last.position());
         if (hasRunTooLongForWordWrap(joined)) setWrap(QTextOption::WrapAnywhere);
     }
+    if (source && source->hasText() && !isReadOnly()) {
+        QString text = withLineFeeds(source->text());
+        text.replace(QChar::ParagraphSeparator, u'\n');
+        // Into joined blocks, or a long paragraph: its own way, so that the
+        // pasted line ends never take a join's mark.
+        if (joined_ || hasLongParagraph(text)) {
+            QTextCursor c = textCursor();
+            c.beginEditBlock();
+            c.removeSelectedText();
+            insertJoined(c, text);
+            c.endEditBlock();
+            setTextCursor(c);
+            ensureCursorVisible();
+            return;
+        }
+    }
     QPlainTextEdit::insertFromMimeData(source);
+}
+
+QMimeData* TextBox::createMimeDataFromSelection() const {
+    if (joined_) {
+        const QTextCursor c = textCursor();
+        for (QTextBlock b = document()->findBlock(c.selectionStart()).next();
+             b.isValid() && b.position() <= c.selectionEnd(); b = b.next()) {
+            if (!joinedToPrevious(b)) continue;
+            // Copied over a join: the text without it.
+            auto* data = new QMimeData;
+            data->setText(textBetween(c.selectionStart(), c.selectionEnd(), u'\n', true));
+            return data;
+        }
+    }
+    return QPlainTextEdit::createMimeDataFromSelection();
 }
 
 double TextBox::FontSize() const {

@@ -157,11 +157,23 @@ class Form : public QWidget {
 };
 
 // A borderless multi-line text box. Line breaks are CR LF to the program.
+//
+// A paragraph of many KiB is shown as several blocks joined without a line
+// end: Qt lays out and shapes a whole block again after every change, so a
+// key in a 1 MiB paragraph would take most of a second. The joins are marked
+// in the block format (which undo and redo keep), are never part of the text
+// and are passed over by the caret, deleting, copying and Find.
 class TextBox : public QPlainTextEdit, public Placed {
   public:
     explicit TextBox(QWidget* parent);
     QString Text() const;
     void SetText(const QString& text);
+    // The text as Find Note reads it: line ends as '\n', no-break spaces as
+    // spaces, one position a character; Select takes positions in it.
+    QString PlainText() const;
+    void Select(int start, int length);
+    // What is selected, paragraph ends as U+2029 (as QTextCursor gives them).
+    QString SelectedText() const;
     double FontSize() const;
     void SetFontSize(double points);
     std::int32_t ForeColor() const { return foreColor_; }
@@ -176,9 +188,23 @@ class TextBox : public QPlainTextEdit, public Placed {
 
   protected:
     bool viewportEvent(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
     void insertFromMimeData(const QMimeData* source) override;
+    QMimeData* createMimeDataFromSelection() const override;
 
   private:
+    // The text between two document positions with the joins left out and
+    // paragraph ends as `end`; `plain`: line breaks and no-break spaces as
+    // QTextDocument::toPlainText gives them.
+    QString textBetween(int from, int to, QChar end, bool plain) const;
+    // Inserts text with '\n' for line ends at c, long paragraphs as joined
+    // blocks.
+    void insertJoined(QTextCursor& c, const QString& text);
+    // The caret put beyond a join it stands at, when the key would otherwise
+    // move over or delete only the join.
+    void stepOverJoin(const QKeyEvent* e);
+    bool joined_ = false; // the text may hold joins
     // Word wrap, long words broken anywhere; or wrapping anywhere while the
     // text holds a run too long to look for a word boundary in.
     void setWrap(QTextOption::WrapMode mode);

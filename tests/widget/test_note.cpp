@@ -8,11 +8,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTextDocumentFragment>
 #include <QTextLayout>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/frmmain.h"
 #include "notes/frmnote.h"
@@ -74,6 +78,29 @@ void checkWrappedAtWords(QPlainTextEdit* box) {
                                 .arg(i)
                                 .arg(line, lines[i + 1])));
     }
+}
+
+// The offsets in `text` (CR LF counted as two) where the box shows a block
+// that goes on the paragraph of the block before it, with no line end.
+QList<int> joinsShown(QPlainTextEdit* box, const QString& text) {
+    QList<int> joins;
+    int at = 0;
+    QTextDocument* doc = box->document();
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        if (b != doc->begin()) {
+            if (text.mid(at, 2) == QStringLiteral("\r\n"))
+                at += 2;
+            else
+                joins << at;
+        }
+        at += b.length() - 1;
+    }
+    return joins;
+}
+
+// A plain QPlainTextEdit's text, with its line ends as the note saves them.
+QString withCrLf(QPlainTextEdit* box) {
+    return box->document()->toRawText().replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
 }
 
 const QString kWords = QStringLiteral("The quick brown fox jumps over the lazy dog. ").repeated(12);
@@ -627,6 +654,204 @@ class TestNote : public QObject, public tbtest::NotesFolder<> {
         }
         settle();
         checkWrappedAtWords(box);
+    }
+
+    // A paragraph of many KiB is shown as several blocks, so that a key in it
+    // lays out only a few KiB. The text must come back exactly as it went in
+    // and as it was typed, wherever the blocks meet: each edit at a join is
+    // checked against a plain QPlainTextEdit holding the same text as one
+    // paragraph, and so are undo and redo, copying and Find's selection.
+    void longParagraphKeptAsTyped_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("ASCII words") << kWords.repeated(40);
+        QString letters(20000, u'a');
+        for (qsizetype i = 0; i < letters.size(); ++i)
+            letters[i] = QChar(char16_t(u'a' + i % 26));
+        QTest::newRow("letters without a space") << letters;
+        // Odd offsets put a mark or a low surrogate where an even cut would go
+        // (letters outside the basic plane: no break opportunity between them).
+        QTest::newRow("combining marks") << u'x' + QStringLiteral("e\u0301").repeated(6300);
+        QTest::newRow("surrogate pairs") << u'x' + QStringLiteral("\U0001D41A").repeated(6300);
+        // Emoji only about the cut: laying out colour emoji is slow.
+        QTest::newRow("emoji") << letters.left(8185) +
+                                      QStringLiteral(
+                                          "\U0001F600\U0001F469\u200D\U0001F469\u200D\U0001F467")
+                                          .repeated(4) +
+                                      letters.left(5000);
+        QTest::newRow("CR LF inside") << letters + QStringLiteral("\r\n") + kWords.repeated(40) +
+                                             QStringLiteral("\r\n\r\nend");
+    }
+    void longParagraphKeptAsTyped() {
+        QFETCH(QString, text);
+        const QByteArray file = placedNote(text.toUtf8());
+        frmNote* note = openNote(QStringLiteral("long.txt"), file);
+        QVERIFY(note);
+        tb::platform::TextBox* box = note->txtNote;
+        QCOMPARE(box->Text(), text);
+        const QList<int> joins = joinsShown(box, text);
+        QVERIFY2(!joins.isEmpty(), "the paragraph should be shown as several blocks");
+
+        QPlainTextEdit plain;
+        // Each case: where the caret stands (at the join: at the end of the
+        // block before it or the start of the one after it) and what is done.
+        struct Edit {
+            const char* name;
+            bool atEndOfBlock;
+            std::function<void(QPlainTextEdit*)> act;
+        };
+        auto key = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+            return [k, m](QPlainTextEdit* w) { QTest::keyClick(w, k, m); };
+        };
+        const std::vector<Edit> edits = {
+            {"typed after", false, [](QPlainTextEdit* w) { QTest::keyClicks(w, "Xy"); }},
+            {"typed before", true, [](QPlainTextEdit* w) { QTest::keyClicks(w, "Xy"); }},
+            {"backspace", false, key(Qt::Key_Backspace)},
+            {"delete", true, key(Qt::Key_Delete)},
+            {"backspace a word", false, key(Qt::Key_Backspace, Qt::ControlModifier)},
+            {"delete a word", true, key(Qt::Key_Delete, Qt::ControlModifier)},
+            {"enter after", false, key(Qt::Key_Return)},
+            {"enter before", true, key(Qt::Key_Return)},
+            {"left, then typed", false,
+             [](QPlainTextEdit* w) {
+                 QTest::keyClick(w, Qt::Key_Left);
+                 QTest::keyClicks(w, "X");
+             }},
+            {"right, then typed", true,
+             [](QPlainTextEdit* w) {
+                 QTest::keyClick(w, Qt::Key_Right);
+                 QTest::keyClicks(w, "X");
+             }},
+            {"two selected leftwards, then typed over", false,
+             [](QPlainTextEdit* w) {
+                 QTest::keyClick(w, Qt::Key_Left, Qt::ShiftModifier);
+                 QTest::keyClick(w, Qt::Key_Left, Qt::ShiftModifier);
+                 QTest::keyClicks(w, "X");
+             }},
+            {"two selected rightwards, then deleted", true,
+             [](QPlainTextEdit* w) {
+                 QTest::keyClick(w, Qt::Key_Right, Qt::ShiftModifier);
+                 QTest::keyClick(w, Qt::Key_Right, Qt::ShiftModifier);
+                 QTest::keyClick(w, Qt::Key_Delete);
+             }},
+            {"line committed by an input method", false,
+             [](QPlainTextEdit* w) {
+                 QInputMethodEvent e;
+                 e.setCommitString(QStringLiteral("P\nQ"));
+                 QApplication::sendEvent(w, &e);
+             }},
+            {"pasted lines", false,
+             [](QPlainTextEdit* w) {
+                 QApplication::clipboard()->setText(QStringLiteral("P\nQ"));
+                 w->paste();
+             }},
+        };
+        for (const int join : joins) {
+            const int lineEnds = int(text.left(join).count(QStringLiteral("\r\n")));
+            for (const Edit& edit : edits) {
+                const QString what =
+                    QStringLiteral("%1 at the join at %2").arg(edit.name).arg(join);
+                box->SetText(text);
+                plain.setPlainText(
+                    QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+                QTextCursor c(box->document());
+                // The block that starts at the join, found by its place in the text.
+                QTextBlock after = box->document()->begin();
+                for (int at = 0; after.isValid(); after = after.next()) {
+                    if (at == join && after != box->document()->begin()) break;
+                    at += after.length() - 1;
+                    if (after.next().isValid() && text.mid(at, 2) == QStringLiteral("\r\n"))
+                        at += 2;
+                }
+                QVERIFY2(after.isValid(), qPrintable(what));
+                c.setPosition(edit.atEndOfBlock ? after.position() - 1 : after.position());
+                box->setTextCursor(c);
+                QTextCursor p = plain.textCursor();
+                p.setPosition(join - lineEnds);
+                plain.setTextCursor(p);
+                edit.act(box);
+                edit.act(&plain);
+                QVERIFY2(box->Text() == withCrLf(&plain), qPrintable(what));
+                box->undo();
+                plain.undo();
+                QVERIFY2(box->Text() == withCrLf(&plain), qPrintable(what + " undone"));
+                box->redo();
+                plain.redo();
+                QVERIFY2(box->Text() == withCrLf(&plain), qPrintable(what + " redone"));
+            }
+
+            // Find reads the text as the plain box does and selects across the join.
+            box->SetText(text);
+            plain.setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+            QCOMPARE(box->PlainText(), plain.toPlainText());
+            const int from = join - lineEnds - 3;
+            box->Select(from, 6);
+            QTextCursor p(plain.document());
+            p.setPosition(from);
+            p.setPosition(from + 6, QTextCursor::KeepAnchor);
+            plain.setTextCursor(p);
+            QCOMPARE(box->SelectedText(), p.selectedText());
+            box->copy();
+            QCOMPARE(QApplication::clipboard()->text(), p.selection().toPlainText());
+            // Cut and pasted back where it was: nothing changed.
+            box->cut();
+            box->paste();
+            QCOMPARE(box->Text(), text);
+        }
+
+        // The last edit at the last join is what the note saves.
+        box->SetText(text);
+        QTextCursor c = box->textCursor();
+        c.movePosition(QTextCursor::End);
+        box->setTextCursor(c);
+        QTest::keyClicks(box, "Z");
+        QCOMPARE(unloadAndRead(note), placedNote((text + u'Z').toUtf8()));
+    }
+
+    // A long paragraph pasted is shown in blocks too, and comes back as pasted.
+    void longParagraphPasted() {
+        frmNote* note = openNote(QStringLiteral("paste.txt"), placedNote("before after"));
+        QVERIFY(note);
+        tb::platform::TextBox* box = note->txtNote;
+        QString letters(20000, u'a');
+        for (qsizetype i = 0; i < letters.size(); ++i)
+            letters[i] = QChar(char16_t(u'a' + i % 26));
+        const QString pasted = kWords.repeated(20) + letters + QStringLiteral("\r\nnext line");
+        QPlainTextEdit plain;
+        plain.setPlainText(QStringLiteral("before after"));
+        for (QPlainTextEdit* w : {static_cast<QPlainTextEdit*>(box), &plain}) {
+            QTextCursor c = w->textCursor();
+            c.setPosition(7);
+            w->setTextCursor(c);
+            QApplication::clipboard()->setText(pasted);
+            w->paste();
+        }
+        const QString expected = QStringLiteral("before ") + pasted + QStringLiteral("after");
+        QCOMPARE(box->Text(), expected);
+        QCOMPARE(withCrLf(&plain), expected);
+        QVERIFY2(!joinsShown(box, expected).isEmpty(), "the pasted paragraph should be cut");
+        box->undo();
+        QCOMPARE(box->Text(), QStringLiteral("before after"));
+        box->redo();
+        QCOMPARE(box->Text(), expected);
+        // Typing at the first join of the pasted text is typing in one paragraph.
+        const int join = joinsShown(box, expected).first();
+        box->Select(join, 0);
+        QTextCursor p = plain.textCursor();
+        p.setPosition(join);
+        plain.setTextCursor(p);
+        for (QPlainTextEdit* w : {static_cast<QPlainTextEdit*>(box), &plain}) {
+            QTest::keyClick(w, Qt::Key_Backspace);
+            QTest::keyClicks(w, "Xy");
+        }
+        QCOMPARE(box->Text(), withCrLf(&plain));
+        QCOMPARE(unloadAndRead(note), placedNote(withCrLf(&plain).toUtf8()));
+    }
+
+    void longParagraphSavedUnchanged() {
+        const QByteArray file = placedNote(kWords.repeated(40).toUtf8() + "\r\nend");
+        frmNote* note = openNote(QStringLiteral("long.txt"), file);
+        QVERIFY(note);
+        QCOMPARE(unloadAndRead(note), file);
     }
 
     void minimumSize_data() {
