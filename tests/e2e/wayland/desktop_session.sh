@@ -3,8 +3,8 @@
 # through XWayland (see session.sh):
 # - the notes open at their saved places, and stay on the screen while
 #   another program is active;
-# - showing the desktop (as Plasma's Show Desktop and a show-desktop key
-#   bound in GNOME ask it): KWin covers the notes with the desktop, except
+# - showing the desktop (as Plasma's Show Desktop asks it; GNOME binds no
+#   key to it by default, a program may still ask): KWin covers the notes with the desktop, except
 #   one kept on top, which stays shown; GNOME iconifies every note, kept on
 #   top or not; once it ends, every note is back in its place and state;
 # - the icon registers as a StatusNotifierItem and exports the tray menu;
@@ -100,8 +100,8 @@ else
 fi
 
 # -- Showing the desktop, as EWMH asks it of the window manager (Plasma's
-# Show Desktop does the same through KWin; in GNOME no key is bound to it
-# by default, and one the user binds does the same as this message): the
+# Show Desktop does the same through KWin; GNOME binds no key to it by
+# default, but a program such as a dock may ask): the
 # other program's window leaves the screen, and so do the notes, except on
 # Plasma the one kept on top. KWin only covers the windows with the desktop
 # (they stay mapped, in the normal state); GNOME iconifies them.
