@@ -278,6 +278,9 @@ void Form::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     qCDebug(lcMoves) << this << "mapped at" << pos();
     moves_.mapped();
+    // Shown again while still drawn (a minimised XWayland window under
+    // GNOME stays drawn): no new expose will come to say it is placed.
+    if (windowHandle() && windowHandle()->isExposed()) moves_.exposed(true, pos());
     if (!watchingWindow_ && windowHandle()) {
         watchingWindow_ = true;
         windowHandle()->installEventFilter(this);

@@ -31,14 +31,7 @@ Rolled | rolled up
 SHOPPING list
 plain foreign text"
 
-# The Find window and the notes among the program's managed windows (the
-# notes are all named after the program).
-find_wid() {
-    local wid
-    for wid in $(tb_note_windows "$tb_pid" | awk '{ print $1 }'); do
-        [ "$(xdotool getwindowname "$wid" 2>/dev/null)" = "Find Note" ] && echo "$wid"
-    done
-}
+# The notes among the program's managed windows (the Find window aside).
 shown_notes() {
     local wid
     for wid in $(tb_note_windows "$tb_pid" | awk '{ print $1 }'); do
@@ -77,50 +70,14 @@ $(sed 's/^/     /' <<<"$got")
 $(sed 's/^/     /' <<<"$want")"
 }
 
-active_is_find() { [ -n "$(find_wid)" ] && [ "$(xdotool getactivewindow 2>/dev/null)" = "$(find_wid)" ]; }
-
-# Waits for the Find window to be shown and have the keyboard.
-expect_find_active() {
-    _desktop_poll 5 active_is_find ||
-        e2e_fail "$1: the Find Note window is not shown with the keyboard (active: $(xdotool getactivewindow getwindowname 2>/dev/null))"
-}
-
-active_is_note() {
-    local wid
-    wid="$(xdotool getactivewindow 2>/dev/null)" || return 1
-    [ "$(xdotool getwindowpid "$wid" 2>/dev/null)" = "$tb_pid" ] &&
-        [ "$(xdotool getwindowname "$wid" 2>/dev/null)" != "Find Note" ]
-}
-
-# Checks that the active window is a note, shown, whole on the screen (above
-# the panel), unrolled (SIZE, its full size) and painted in its colour there, over
-# the Find window. Which note it is shows in its file at the end, where the
-# key typed next took the match's place.
-#   expect_forward WHAT SIZE
-expect_forward() {
-    local wid x y w h px
-    if ! _desktop_poll 5 active_is_note; then
-        e2e_fail "$1: no note is the active window (active: $(xdotool getactivewindow getwindowname 2>/dev/null))"
-        return 1
-    fi
-    wid="$(xdotool getactivewindow)"
-    xwininfo -id "$wid" | grep -q 'Map State: IsViewable' || e2e_fail "$1: the note's window is not mapped"
-    read -r x y w h < <(_tb_geometry "$wid")
-    e2e_check_eq "$1: the note's size (unrolled)" "$2" "$w $h"
-    ((x >= 0 && y >= 0 && x + w <= 1280 && y + h <= 760)) || e2e_fail "$1: the note is at $x $y, not on the screen"
-    # The text box's pale yellow low in the note.
-    px="$(tb_pixel $((x + w / 2)) $((y + h - 20)) "$e2e_tmp/forward.png")"
-    e2e_check_eq "$1: the note's pixels on the screen" "srgb(255,255,192)" "$px"
-}
-
 # -- --find with no copy running starts the program with the window open.
 e2e_note "--find starts the program"
 tb_start "$app" --find shop
 tb_park_pointer
-expect_find_active "--find at start"
+tb_expect_find_active "--find at start"
 expect_list "--find shop at start" "1 of 6 notes" "SHOPPING list"
 xdotool key Escape
-_desktop_poll 5 eval '[ -z "$(find_wid)" ]' || e2e_fail "Escape: the Find Note window is still shown"
+_desktop_poll 5 eval '[ -z "$(tb_find_window "$tb_pid")" ]' || e2e_fail "Escape: the Find Note window is still shown"
 
 # -- The tray's second item: all notes, then narrowing on each key typed.
 e2e_note "tray command, typing"
@@ -129,7 +86,7 @@ if middle="$(tb_tray_icon_middle "$tb_pid")"; then
     tb_click 1 "$mx" "$my"
     tb_menus_when_steady 1 && xdotool key f
     tb_park_pointer
-    expect_find_active "tray Find Note"
+    tb_expect_find_active "tray Find Note"
     expect_list "tray Find Note" "6 notes" "$all_rows"
     xdotool type --delay 60 'r'
     expect_list "typed 'r'" "5 of 6 notes" "Far away note | out of reach
@@ -169,20 +126,20 @@ EOF
 # its place); a note on another monitor is not tried here.
 e2e_note "Enter on a rolled and an out-of-reach note"
 tb_start_again "$app" --find secret
-expect_find_active "--find secret"
+tb_expect_find_active "--find secret"
 xdotool key Return
-expect_forward "Enter on the rolled note" "240 150"
+tb_expect_forward "Enter on the rolled note" "240 150"
 xdotool type --delay 60 'Q'
 tb_start_again "$app" --find "far away"
-expect_find_active "--find far away"
+tb_expect_find_active "--find far away"
 xdotool key Return
-expect_forward "Enter on the out-of-reach note" "240 150"
+tb_expect_forward "Enter on the out-of-reach note" "240 150"
 xdotool type --delay 60 'Q'
 
 # -- A file added and one removed while the window is open.
 e2e_note "live folder"
 tb_start_again "$app" --find ""
-expect_find_active "--find ''"
+tb_expect_find_active "--find ''"
 printf '%s' $'1500,12000,2250,3600,"Just arrived",10,0,#FALSE#,3600\r\n' >"$notes/new.txt"
 rm "$notes/shop.txt"
 expect_list "new.txt added, shop.txt removed" "6 notes" "Café au lait
@@ -201,7 +158,7 @@ cafe_wid="$(tb_note_windows "$tb_pid" | awk '$2 == 1000 && $3 == 100 { print $1 
 tb_click 1 1120 180
 tb_park_pointer
 xdotool key ctrl+a ctrl+f
-expect_find_active "Ctrl+F"
+tb_expect_find_active "Ctrl+F"
 expect_list "Ctrl+F with the whole text selected" "1 of 6 notes" "Café au lait"
 xdotool key Escape
 
@@ -209,10 +166,10 @@ e2e_note "Enter on a hidden note"
 tb_start_again "$app" --show-hide || e2e_fail "--show-hide ended with status $?"
 _desktop_poll 5 eval '[ -z "$(shown_notes)" ]' || e2e_fail "--show-hide: notes still shown"
 tb_start_again "$app" --find creme
-expect_find_active "--find creme"
+tb_expect_find_active "--find creme"
 expect_list "--find creme, notes hidden" "1 of 6 notes" "Naïve crème brûlée | hidden"
 xdotool key Return
-expect_forward "Enter on the hidden note" "204 167"
+tb_expect_forward "Enter on the hidden note" "204 167"
 xdotool type --delay 60 'Q'
 shown="$(shown_notes | grep -c .)"
 e2e_check_eq "notes shown after Enter on one of the hidden notes" 1 "$shown"

@@ -134,3 +134,96 @@ tb_note_menu() {
     tb_park_pointer
     tb_menus_when_steady 0 || e2e_fail "$what: the menu did not close"
 }
+
+# ---------------------------------------------------------------------------
+# The Find Note window, note colours and Keep on Top
+
+# The process's Find Note window among its managed windows (the notes are
+# all named after the program).
+#   tb_find_window PID
+tb_find_window() {
+    local wid
+    for wid in $(tb_note_windows "${1:?tb_find_window needs a PID}" | awk '{ print $1 }'); do
+        [ "$(xdotool getwindowname "$wid" 2>/dev/null)" = "Find Note" ] && echo "$wid"
+    done
+}
+
+_tb_active_is_find() {
+    local wid
+    wid="$(tb_find_window "$tb_pid")"
+    [ -n "$wid" ] && [ "$(xdotool getactivewindow 2>/dev/null)" = "$wid" ]
+}
+
+# Waits for the Find window to be shown and have the keyboard.
+#   tb_expect_find_active WHAT
+tb_expect_find_active() {
+    _desktop_poll 5 _tb_active_is_find ||
+        e2e_fail "$1: the Find Note window is not shown with the keyboard (active: $(xdotool getactivewindow getwindowname 2>/dev/null))"
+}
+
+_tb_active_is_note() {
+    local wid
+    wid="$(xdotool getactivewindow 2>/dev/null)" || return 1
+    [ "$(xdotool getwindowpid "$wid" 2>/dev/null)" = "$tb_pid" ] &&
+        [ "$(xdotool getwindowname "$wid" 2>/dev/null)" != "Find Note" ]
+}
+
+# Checks that the active window is a note, shown, whole on the screen (above
+# a bottom panel), unrolled (SIZE, its full size) and painted in its colour
+# there, over the Find window; sets tb_forward to its window id. Which note
+# it is shows in its file at the end, where the key typed next took the
+# match's place.
+#   tb_expect_forward WHAT SIZE
+tb_expect_forward() {
+    local wid x y w h px
+    tb_forward=
+    if ! _desktop_poll 5 _tb_active_is_note; then
+        e2e_fail "$1: no note is the active window (active: $(xdotool getactivewindow getwindowname 2>/dev/null))"
+        return 1
+    fi
+    wid="$(xdotool getactivewindow)"
+    xwininfo -id "$wid" | grep -q 'Map State: IsViewable' || e2e_fail "$1: the note's window is not mapped"
+    read -r x y w h < <(_tb_geometry "$wid")
+    e2e_check_eq "$1: the note's size (unrolled)" "$2" "$w $h"
+    ((x >= 0 && y >= 0 && x + w <= 1280 && y + h <= 760)) || e2e_fail "$1: the note is at $x $y, not on the screen"
+    # The text box's pale yellow low in the note.
+    px="$(tb_pixel $((x + w / 2)) $((y + h - 20)) "$e2e_tmp/forward.png")"
+    e2e_check_eq "$1: the note's pixels on the screen" "srgb(255,255,192)" "$px"
+    # shellcheck disable=SC2034 # read by the test scripts
+    tb_forward=$wid
+}
+
+# Checks the colours on the screen of the note at X Y: the '?' picture's
+# ground (its top left pixel), the note's ground left of the text box and
+# the text box.
+#   tb_expect_colors WHAT X Y GROUND TEXT_BOX
+tb_expect_colors() {
+    local shot="$e2e_tmp/colors.png" got
+    desktop_screenshot "$shot" || { e2e_fail "$1: no screenshot"; return 1; }
+    got="$(convert "$shot" -format "%[pixel:p{$2,$3}] %[pixel:p{$(($2 + 3)),$(($3 + 80))}] %[pixel:p{$(($2 + 100)),$(($3 + 100))}]" info:)"
+    e2e_check_eq "$1: pixels of the '?', the ground and the text box" "$4 $4 $5" "$got"
+}
+
+# Waits up to 5 s for FILE to hold BYTES (the note is saved a moment after
+# a change), then checks it.
+#   tb_expect_file WHAT FILE BYTES
+tb_expect_file() {
+    # shellcheck disable=SC2034 # both read by the command polled
+    local file=$2 want=$3
+    _desktop_poll 5 eval 'printf "%s" "$want" | cmp -s - "$file"' || true
+    tb_check_bytes "$1" "$2" "$want"
+}
+
+# Whether the window manager keeps a window above others.
+#   tb_is_above WINDOW_ID
+tb_is_above() { xprop -id "$1" _NET_WM_STATE 2>/dev/null | grep -q '_NET_WM_STATE_ABOVE'; }
+
+# Whether window HIGH is stacked over window LOW, as the window manager
+# lists its windows bottom to top.
+#   tb_stacked_above LOW HIGH
+tb_stacked_above() {
+    local stack
+    stack="$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/, / /g')"
+    awk -v lo="$1" -v hi="$2" '{ for (i = 1; i <= NF; i++) { if ($i + 0 == lo + 0) l = i; if ($i + 0 == hi + 0) h = i } }
+        END { exit !(l && h && h > l) }' <<<"$stack"
+}

@@ -24,43 +24,23 @@ printf '%s\r\n' "$c_rec" >"$notes/c.txt"
 d_rec=$'4500,1500,2250,3600,"later",10,-2147483640,#FALSE#,3600,"color=green","later=7"\r\n'
 printf '%s' "$d_rec" >"$notes/d.txt"
 
-# Checks the colours on the screen of the note at X Y: the '?' picture's
-# ground (its top left pixel), the note's ground left of the text box and
-# the text box.
-#   expect_colors WHAT X Y GROUND TEXT_BOX
-expect_colors() {
-    local shot="$e2e_tmp/colors.png" got
-    desktop_screenshot "$shot" || { e2e_fail "$1: no screenshot"; return 1; }
-    got="$(convert "$shot" -format "%[pixel:p{$2,$3}] %[pixel:p{$(($2 + 3)),$(($3 + 80))}] %[pixel:p{$(($2 + 100)),$(($3 + 100))}]" info:)"
-    e2e_check_eq "$1: pixels of the '?', the ground and the text box" "$4 $4 $5" "$got"
-}
-
-# Waits up to 5 s for FILE to hold BYTES (the note is saved a moment after
-# a change), then checks it.
-#   expect_file WHAT FILE BYTES
-expect_file() {
-    local file=$2 want=$3
-    _desktop_poll 5 eval 'printf "%s" "$want" | cmp -s - "$file"' || true
-    tb_check_bytes "$1" "$2" "$want"
-}
-
 yellow="srgb(255,255,128) srgb(255,255,192)"
 
 tb_start "$app"
 tb_park_pointer
 tb_notes_when_steady 4 || e2e_fail "expected four note windows"
-expect_colors "a yellow note at start" 100 100 $yellow
+tb_expect_colors "a yellow note at start" 100 100 $yellow
 
 # -- Each colour by its access key; Yellow last but one gives back exactly
 # the nine items, and the note ends dark for the restart.
 e2e_note "Note Color"
 while read -r key name ground box; do
     tb_note_menu "Note Color $name" 100 100 n +submenu "$key"
-    expect_colors "Note Color $name" 100 100 "$ground" "$box"
+    tb_expect_colors "Note Color $name" 100 100 "$ground" "$box"
     if [ "$name" = yellow ]; then
-        expect_file "a.txt in yellow: today's nine items" "$notes/a.txt" "$a_rec"$'\r\n'
+        tb_expect_file "a.txt in yellow: today's nine items" "$notes/a.txt" "$a_rec"$'\r\n'
     else
-        expect_file "a.txt in $name" "$notes/a.txt" "$a_rec,\"color=$name\""$'\r\n'
+        tb_expect_file "a.txt in $name" "$notes/a.txt" "$a_rec,\"color=$name\""$'\r\n'
     fi
 done <<'EOF'
 g green srgb(198,239,168) srgb(228,247,214)
@@ -71,28 +51,21 @@ r gray srgb(214,214,214) srgb(237,237,237)
 y yellow srgb(255,255,128) srgb(255,255,192)
 d dark srgb(59,61,64) srgb(42,43,45)
 EOF
-expect_colors "b.txt, never coloured" 450 100 $yellow
-expect_colors "d.txt, green in its file" 100 300 "srgb(198,239,168)" "srgb(228,247,214)"
+tb_expect_colors "b.txt, never coloured" 450 100 $yellow
+tb_expect_colors "d.txt, green in its file" 100 300 "srgb(198,239,168)" "srgb(228,247,214)"
 
 # -- Keep on Top on c.txt: the above state, the record's item.
 e2e_note "Keep on Top"
 c_wid="$(tb_note_windows "$tb_pid" | awk '$2 == 800 && $3 == 100 { print $1 }')"
 b_wid="$(tb_note_windows "$tb_pid" | awk '$2 == 450 && $3 == 100 { print $1 }')"
-is_above() { xprop -id "$1" _NET_WM_STATE 2>/dev/null | grep -q '_NET_WM_STATE_ABOVE'; }
-is_above "$c_wid" && e2e_fail "c.txt is above other windows before Keep on Top"
+tb_is_above "$c_wid" && e2e_fail "c.txt is above other windows before Keep on Top"
 tb_note_menu "Keep on Top" 800 100 t
-_desktop_poll 5 is_above "$c_wid" || e2e_fail "Keep on Top: c.txt's window has no _NET_WM_STATE_ABOVE"
-is_above "$b_wid" && e2e_fail "Keep on Top: b.txt's window is above too"
-expect_file "c.txt kept on top" "$notes/c.txt" "$c_rec,\"ontop=1\""$'\r\n'
+_desktop_poll 5 tb_is_above "$c_wid" || e2e_fail "Keep on Top: c.txt's window has no _NET_WM_STATE_ABOVE"
+tb_is_above "$b_wid" && e2e_fail "Keep on Top: b.txt's window is above too"
+tb_expect_file "c.txt kept on top" "$notes/c.txt" "$c_rec,\"ontop=1\""$'\r\n'
 
 # Another program's window raised over b.txt and c.txt: it covers b.txt,
 # not c.txt (stacking bottom to top).
-above_other() {
-    local stack
-    stack="$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/, / /g')"
-    awk -v lo="$1" -v hi="$2" '{ for (i = 1; i <= NF; i++) { if ($i + 0 == lo + 0) l = i; if ($i + 0 == hi + 0) h = i } }
-        END { exit !(l && h && h > l) }' <<<"$stack"
-}
 other_pid=
 stop_other() { [ -n "$other_pid" ] && kill "$other_pid" 2>/dev/null; wait "$other_pid" 2>/dev/null; }
 e2e_at_exit stop_other
@@ -103,9 +76,9 @@ if _desktop_poll 10 eval '[ -n "$(xdotool search --onlyvisible --classname "^ove
     xdotool windowactivate --sync "$other_wid" 2>/dev/null
     xdotool windowraise "$other_wid"
     sleep 0.5
-    above_other "$b_wid" "$other_wid" || e2e_fail "the other window is not above b.txt after being raised"
-    above_other "$other_wid" "$c_wid" || e2e_fail "the other window raised went over c.txt, kept on top"
-    expect_colors "c.txt over the other window" 800 100 $yellow
+    tb_stacked_above "$b_wid" "$other_wid" || e2e_fail "the other window is not above b.txt after being raised"
+    tb_stacked_above "$other_wid" "$c_wid" || e2e_fail "the other window raised went over c.txt, kept on top"
+    tb_expect_colors "c.txt over the other window" 800 100 $yellow
 else
     e2e_fail "xmessage showed no window"
 fi
@@ -117,9 +90,9 @@ e2e_note "restart"
 tb_start "$app"
 tb_park_pointer
 tb_notes_when_steady 4 || e2e_fail "after the restart: expected four note windows"
-expect_colors "a.txt dark after the restart" 100 100 "srgb(59,61,64)" "srgb(42,43,45)"
+tb_expect_colors "a.txt dark after the restart" 100 100 "srgb(59,61,64)" "srgb(42,43,45)"
 c_wid="$(tb_note_windows "$tb_pid" | awk '$2 == 800 && $3 == 100 { print $1 }')"
-[ -n "$c_wid" ] && { _desktop_poll 5 is_above "$c_wid" || e2e_fail "after the restart: c.txt's window has no _NET_WM_STATE_ABOVE"; }
+[ -n "$c_wid" ] && { _desktop_poll 5 tb_is_above "$c_wid" || e2e_fail "after the restart: c.txt's window has no _NET_WM_STATE_ABOVE"; }
 
 # -- d.txt edited, then Exit from the tray: the unknown item is kept.
 e2e_note "an unknown item through an edit and Exit"

@@ -73,6 +73,10 @@ class TestDesktopMoves : public QObject, public tbtest::NotesFolder<> {
             << "screen change, quiet" << elsewhere << moved;
         QTest::newRow("minimised: the window system's parking place")
             << "minimise" << QPoint(-32000, -32000) << placedNote("mv");
+        // GNOME keeps a minimised XWayland window drawn: when it is shown
+        // again (after showing the desktop) no new expose follows.
+        QTest::newRow("shown again while still exposed, then moved")
+            << "show event" << elsewhere << moved;
     }
     void moves() {
         QFETCH(QString, before);
@@ -102,6 +106,11 @@ class TestDesktopMoves : public QObject, public tbtest::NotesFolder<> {
             }
         } else if (before == QLatin1String("minimise")) {
             note->showMinimized();
+            settle();
+        } else if (before == QLatin1String("show event")) {
+            QVERIFY(note->windowHandle()->isExposed());
+            QShowEvent shown;
+            QCoreApplication::sendEvent(note, &shown);
             settle();
         }
         note->move(to);

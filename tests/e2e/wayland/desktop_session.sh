@@ -3,6 +3,10 @@
 # through XWayland (see session.sh):
 # - the notes open at their saved places, and stay on the screen while
 #   another program is active;
+# - showing the desktop (as Plasma's Show Desktop asks it; GNOME binds no
+#   key to it by default, a program may still ask): KWin covers the notes with the desktop, except
+#   one kept on top, which stays shown; GNOME iconifies every note, kept on
+#   top or not; once it ends, every note is back in its place and state;
 # - the icon registers as a StatusNotifierItem and exports the tray menu;
 # - the host's left click, Activate(x, y), opens the menu at (x, y) (the X
 #   pointer is far away first), as the compositor's screenshot shows;
@@ -30,17 +34,20 @@ entry="$e2e_root/packaging/tackbloom.desktop"
 
 e2e_app_with_notes
 # Twips at 15 a pixel: 'moved' at (300, 200) px, 'still' at (800, 200),
-# each 200 x 200 px; clear of GNOME's top bar and Plasma's bottom panel.
+# 'on top' (kept on top) at (1000, 200), each 200 x 200 px; clear of GNOME's
+# top bar and Plasma's bottom panel.
 printf '%s' $'3000,4500,3000,3000,"moved",10,0,#FALSE#,3000\r\n' >"$notes/moved.txt"
 still=$'3000,12000,3000,3000,"still",10,0,#FALSE#,3000\r\n'
 printf '%s' "$still" >"$notes/still.txt"
+printf '%s' $'3000,15000,3000,3000,"on top",10,0,#FALSE#,3000,"ontop=1"\r\n' >"$notes/top.txt"
 
 tb_start "$app"
 tb_park_pointer
-tb_notes_when_steady 2 20 || e2e_abort "expected two note windows: $tb_notes"
+tb_notes_when_steady 3 20 || e2e_abort "expected three note windows: $tb_notes"
 e2e_note "notes at their places"
 tb_check_windows "$tb_notes" "moved 300 200 200 200
-still 800 200 200 200"
+still 800 200 200 200
+top 1000 200 200 200"
 moved_id="$(awk '$2 == 300 && $3 == 200 { print $1 }' <<<"$tb_notes")"
 
 # -- Another program active: the notes stay on the screen (KWin hides the
@@ -56,25 +63,90 @@ _desktop_poll 5 eval '[ "$(xdotool getactivewindow 2>/dev/null)" = "$other_windo
     e2e_abort "the other program's window could not be made active"
 # KWin looks again at its tool windows 200 ms after the active one changes.
 sleep 1
-tb_notes_when_steady 2 5 || e2e_fail "a note left the screen while another program is active: $tb_notes"
+tb_notes_when_steady 3 5 || e2e_fail "a note left the screen while another program is active: $tb_notes"
 for wid in $(cut -d' ' -f1 <<<"$tb_notes"); do
     ! xprop -id "$wid" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN ||
         e2e_fail "note window $wid is hidden while another program is active"
 done
 # And the compositor draws them: the note's pale yellow (255, 255, 192)
 # near a corner of each, where the wallpaper has none.
+# The colour at X Y of a screenshot as "R G B".
+#   pixel_of SHOT X Y
+pixel_of() {
+    convert "$1" -format "%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]" -crop "1x1+$2+$3" info:
+}
+# Whether the screenshot shows a note's pale yellow at X Y.
+#   note_drawn SHOT X Y
+note_drawn() {
+    local red green blue
+    read -r red green blue <<<"$(pixel_of "$@")"
+    ((red >= 245 && green >= 245 && blue >= 170 && blue <= 215))
+}
+# Whether the screenshot shows the other program's white at 600 560.
+#   other_drawn SHOT
+other_drawn() { [ "$(pixel_of "$1" 600 560)" = "255 255 255" ]; }
+# Near the bottom left corner of each note: moved, still, on top.
+corners="310 390
+810 390
+1010 390"
 if wl_screenshot "$e2e_tmp/other-active.png"; then
-    for place in "310 390" "810 390"; do
-        read -r px py <<<"$place"
-        colour="$(convert "$e2e_tmp/other-active.png" -format "%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]" \
-            -crop "1x1+$px+$py" info:)"
-        read -r red green blue <<<"$colour"
-        ((red >= 245 && green >= 245 && blue >= 170 && blue <= 215)) ||
-            e2e_fail "no note on the screen at $px $py while another program is active (colour $colour)"
-    done
+    while read -r px py; do
+        note_drawn "$e2e_tmp/other-active.png" "$px" "$py" ||
+            e2e_fail "no note on the screen at $px $py while another program is active (colour $(pixel_of "$e2e_tmp/other-active.png" "$px" "$py"))"
+    done <<<"$corners"
+    other_drawn "$e2e_tmp/other-active.png" || e2e_fail "the other program's window is not drawn at 600 560"
 else
     e2e_fail "no screenshot from the $wl_kind shell with another program active"
 fi
+
+# -- Showing the desktop, as EWMH asks it of the window manager (Plasma's
+# Show Desktop does the same through KWin; GNOME binds no key to it by
+# default, but a program such as a dock may ask): the
+# other program's window leaves the screen, and so do the notes, except on
+# Plasma the one kept on top. KWin only covers the windows with the desktop
+# (they stay mapped, in the normal state); GNOME iconifies them.
+e2e_note "show the desktop"
+cc -O -o "$e2e_tmp/show-desktop" "$e2e_here/show-desktop.c" -lX11 2>"$e2e_tmp/cc.log" ||
+    e2e_abort "cannot build the show-desktop helper (needs cc and libx11-dev): $(cat "$e2e_tmp/cc.log")"
+# WM_STATE's first value: Normal or Iconic.
+wm_state() { xprop -id "$1" WM_STATE 2>/dev/null | awk '/window state:/ { print $3 }'; }
+# What the screen shows at each note's corner: "note" or "-", in order.
+drawn_notes() {
+    local px py
+    wl_screenshot "$e2e_tmp/desktop-shown.png" || return 1
+    while read -r px py; do
+        if note_drawn "$e2e_tmp/desktop-shown.png" "$px" "$py"; then echo note; else echo -; fi
+    done <<<"$corners" | paste -sd' '
+}
+if [ "$wl_kind" = plasma ]; then
+    drawn_while_shown="- - note"
+    state_while_shown=Normal
+else
+    drawn_while_shown="- - -"
+    state_while_shown=Iconic
+fi
+e2e_check_eq "_NET_SHOWING_DESKTOP after asking to show the desktop" 1 "$("$e2e_tmp/show-desktop" 1)"
+# The desktop's effect takes a moment.
+_desktop_poll 5 eval '[ "$(drawn_notes)" = "$drawn_while_shown" ]' ||
+    e2e_fail "showing the desktop: the notes drawn are '$(drawn_notes)', expected '$drawn_while_shown'"
+other_drawn "$e2e_tmp/desktop-shown.png" && e2e_fail "showing the desktop: the other program's window is still drawn"
+for wid in $(cut -d' ' -f1 <<<"$tb_notes"); do
+    e2e_check_eq "showing the desktop: WM_STATE of note window $wid" "$state_while_shown" "$(wm_state "$wid")"
+done
+
+e2e_note "end showing the desktop"
+e2e_check_eq "_NET_SHOWING_DESKTOP after asking to end it" 0 "$("$e2e_tmp/show-desktop" 0)"
+_desktop_poll 5 eval '[ "$(drawn_notes)" = "note note note" ]' ||
+    e2e_fail "after showing the desktop: the notes drawn are '$(drawn_notes)'"
+before_shown=$tb_notes
+tb_notes_when_steady 3 5 || e2e_fail "after showing the desktop: expected three note windows: $tb_notes"
+e2e_check_eq "the notes' places after showing the desktop" "$before_shown" "$tb_notes"
+for wid in $(cut -d' ' -f1 <<<"$tb_notes"); do
+    e2e_check_eq "after showing the desktop: WM_STATE of note window $wid" Normal "$(wm_state "$wid")"
+done
+top_id="$(awk '$2 == 1000 && $3 == 200 { print $1 }' <<<"$tb_notes")"
+[ -n "$top_id" ] && ! xprop -id "$top_id" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE &&
+    e2e_fail "after showing the desktop: the note kept on top lost _NET_WM_STATE_ABOVE"
 kill "$other" 2>/dev/null
 wait "$other" 2>/dev/null
 
@@ -119,9 +191,10 @@ done
 # -- Moved by the desktop: saved while the program runs.
 e2e_note "a move made by the desktop"
 xdotool windowmove "$moved_id" 520 330
-tb_notes_when_steady 2 || e2e_fail "expected two note windows after the move"
+tb_notes_when_steady 3 || e2e_fail "expected three note windows after the move"
 tb_check_windows "$tb_notes" "moved 520 330 200 200
-still 800 200 200 200"
+still 800 200 200 200
+top 1000 200 200 200"
 moved=$'4950,7800,3000,3000,"moved",10,0,#FALSE#,3000\r\n'
 _desktop_poll 10 eval 'printf "%s" "$moved" | cmp -s - "$notes/moved.txt"' ||
     e2e_fail "the moved note was not saved while the program ran: $(tb_show "$notes/moved.txt")"
@@ -129,13 +202,13 @@ _desktop_poll 10 eval 'printf "%s" "$moved" | cmp -s - "$notes/moved.txt"' ||
 # -- Add Note and Exit through the exported menu.
 e2e_note "Add Note and Exit through the exported menu"
 xfce_menu_click "$(xfce_menu_id "$layout" "_Add Note")"
-tb_notes_when_steady 3 || e2e_fail "Add Note: expected a third note window: $tb_notes"
+tb_notes_when_steady 4 || e2e_fail "Add Note: expected a fourth note window: $tb_notes"
 xfce_menu_click "$(xfce_menu_id "$layout" _Exit)"
 tb_wait_exit 10 "Exit from the exported menu"
 tb_check_bytes "the moved note after Exit" "$notes/moved.txt" "$moved"
 tb_check_bytes "the untouched note after Exit" "$notes/still.txt" "$still"
 saved=("$notes"/*.txt)
-e2e_check_eq "notes saved at Exit (two and the added one)" 3 "${#saved[@]}"
+e2e_check_eq "notes saved at Exit (three and the added one)" 4 "${#saved[@]}"
 
 [ "$wl_kind" = gnome ] || e2e_finish
 
@@ -214,7 +287,7 @@ TABLE
     e2e_check_eq "$how exit: status" 0 "$?"
     tb_wait_exit 10 "$how exit"
 done
-e2e_check_eq "notes after the two runs (three and two added)" 5 "$(find "$notes" -name '*.txt' | grep -c .)"
+e2e_check_eq "notes after the two runs (four and two added)" 6 "$(find "$notes" -name '*.txt' | grep -c .)"
 tb_check_bytes "the untouched note after the commands" "$notes/still.txt" "$still"
 
 # -- A panel started after the program: Qt made an XEmbed icon, which the
@@ -223,7 +296,7 @@ tb_check_bytes "the untouched note after the commands" "$notes/still.txt" "$stil
 # pointer stays where it was; the menu must still open at the icon.
 e2e_note "a tray started after the program: the XEmbed icon's clicks"
 tb_start "$app"
-tb_notes_when_steady 5 20 || e2e_abort "expected five note windows before the tray: $tb_notes"
+tb_notes_when_steady 6 20 || e2e_abort "expected six note windows before the tray: $tb_notes"
 gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
     --method org.gnome.Shell.Extensions.EnableExtension ubuntu-appindicators@ubuntu.com >/dev/null ||
     e2e_abort "the shell refused to switch the AppIndicator extension on"

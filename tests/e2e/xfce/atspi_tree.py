@@ -6,6 +6,9 @@
                                    named NAME (a button's "Press")
     atspi_tree.py PID described    one line per object that has a
                                    description: ROLE<TAB>NAME<TAB>DESCRIPTION
+    atspi_tree.py PID text NAME    the text the object named NAME shows (a
+                                   label's or a field's), as a screen
+                                   reader reads it
 
 Fails (status 1) when the process has no application on the bus, or no
 object has that name.
@@ -47,6 +50,15 @@ def main():
         if sys.argv[2:] == ["described"]:
             if acc.description:
                 print("%s\t%s\t%s" % (acc.getRoleName(), acc.name, acc.description))
+            continue
+        if len(sys.argv) > 3 and sys.argv[2] == "text":
+            if acc.name == sys.argv[3]:
+                try:
+                    text = acc.queryText()
+                except NotImplementedError:
+                    return 1
+                print(text.getText(0, text.characterCount))
+                return 0
             continue
         action, names = actions_of(acc)
         if len(sys.argv) > 3 and sys.argv[2] == "press":

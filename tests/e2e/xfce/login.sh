@@ -13,8 +13,6 @@ xfce_setup "$@"
 # Skipped steps: the welcome note and an added note have no file until they
 # are first saved (62 reading the empty record, 52 an absent file).
 e2e_expect_skipped 52 62
-[ -x /usr/bin/python3 ] && /usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
-    e2e_abort "python3-pyatspi is needed (scripts/setup.sh --tests installs it)"
 
 app="$(e2e_program_dir app)" || e2e_abort "cannot make the program folder"
 notes="$app/Notes"
@@ -30,23 +28,14 @@ copies() {
 # ---------------------------------------------------------------------------
 e2e_note "first login, the screen reader on"
 xfce_login
-# The session's own switch, as a screen reader sets it when it starts.
-for key in IsEnabled ScreenReaderEnabled; do
-    xfce_gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
-        --method org.freedesktop.DBus.Properties.Set org.a11y.Status "$key" '<true>' >/dev/null ||
-        e2e_fail "cannot set $key on org.a11y.Bus"
-done
+xfce_screen_reader_on
 xfce_tb_start "$app"
 tb_windows_when_steady 1 30 || e2e_fail "expected the welcome note's window: $tb_seen"
 [ -f "$e2e_config/autostart/Shortcut to Tackbloom.desktop" ] ||
     e2e_fail "the first run wrote no autostart entry"
 
-atspi() {
-    DBUS_SESSION_BUS_ADDRESS="$xfce_bus" XDG_RUNTIME_DIR="$xfce_runtime" HOME="$e2e_home" \
-        /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/atspi_tree.py" "$tb_pid" "$@" 2>>"$e2e_tmp/atspi.log"
-}
 # The program's objects once the note is among them.
-tree_with_note() { tree="$(atspi)" && grep -q $'\tNote: ' <<<"$tree"; }
+tree_with_note() { tree="$(xfce_atspi)" && grep -q $'\tNote: ' <<<"$tree"; }
 if _desktop_poll 20 tree_with_note; then
     grep -qxF $'frame\tNote: Enjoy your Tackbloom from Larkspur Softworks (www.larkspursoft.example).\t' <<<"$tree" ||
         e2e_fail "no note window named by its first line: $tree"
@@ -56,7 +45,7 @@ if _desktop_poll 20 tree_with_note; then
     grep -qP '^link\t\S' <<<"$tree" || e2e_fail "no link named by its caption: $(grep -P '^link' <<<"$tree")"
     # The press action opens the note menu, as a click on the '?' does.
     e2e_note "the '?' pressed by the screen reader"
-    atspi press "Note menu" || e2e_fail "could not press 'Note menu'"
+    xfce_atspi press "Note menu" || e2e_fail "could not press 'Note menu'"
     tb_windows_when_steady 2 10 || e2e_fail "pressing 'Note menu' opened no menu: $tb_seen"
     xdotool key Escape
     tb_windows_when_steady 1 10 || e2e_fail "Escape did not close the note menu: $tb_seen"

@@ -244,6 +244,29 @@ xfce_menu_click() {
 }
 
 # ---------------------------------------------------------------------------
+# What a screen reader finds of the program (atspi_tree.py)
+
+# Turns on the session's screen reader switch, as a screen reader does when
+# it starts; a program started afterwards puts its objects on the AT-SPI bus.
+xfce_screen_reader_on() {
+    local key
+    [ -x /usr/bin/python3 ] && /usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
+        e2e_abort "python3-pyatspi is needed (scripts/setup.sh --tests installs it)"
+    for key in IsEnabled ScreenReaderEnabled; do
+        xfce_gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
+            --method org.freedesktop.DBus.Properties.Set org.a11y.Status "$key" '<true>' >/dev/null ||
+            e2e_fail "cannot set $key on org.a11y.Bus"
+    done
+}
+
+# atspi_tree.py on the running program, on the session's bus.
+#   xfce_atspi [ARGUMENTS...]
+xfce_atspi() {
+    DBUS_SESSION_BUS_ADDRESS="$xfce_bus" XDG_RUNTIME_DIR="$xfce_runtime" HOME="$e2e_home" \
+        /usr/bin/python3 "$e2e_here/xfce/atspi_tree.py" "$tb_pid" "$@" 2>>"$e2e_tmp/atspi.log"
+}
+
+# ---------------------------------------------------------------------------
 
 # Ends the session as a user does from the logout dialog, the session saved
 # for the next login (--fast would not save it), and waits for it to end.
