@@ -232,7 +232,8 @@ FindWindow::FindWindow(QWidget* parent)
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->installEventFilter(this);
 
-    count_->setAccessibleName(QCoreApplication::translate("FindNote", "Notes found"));
+    // Its name is what it shows ("3 of 40 notes"), read as the list narrows.
+    count_->setAccessibleDescription(QCoreApplication::translate("FindNote", "Notes found"));
 
     auto* layout = new QVBoxLayout(this);
     const int gap = fontMetrics().lineSpacing() / 3;

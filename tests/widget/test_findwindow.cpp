@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QScreen>
@@ -266,6 +267,12 @@ class TestFindWindow : public QObject {
         QVERIFY(field && list);
         QCOMPARE(field->text(QAccessible::Name), u"Find text"_qs);
         QCOMPARE(list->text(QAccessible::Name), u"Notes"_qs);
+        // The count is heard as it reads.
+        QLabel* count = nullptr;
+        for (QLabel* l : window_->findChildren<QLabel*>())
+            if (l->text().contains(u" notes"_qs)) count = l;
+        QVERIFY(count);
+        QCOMPARE(QAccessible::queryAccessibleInterface(count)->text(QAccessible::Name), count->text());
         QStringList rows = rowNames();
         QCOMPARE(rows.size(), 3);
         QVERIFY2(rows[0].startsWith(u"Café de Flore, Café de Flore"_qs), qPrintable(rows[0]));
