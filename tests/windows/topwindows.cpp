@@ -84,7 +84,8 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (argc == 7 && std::wcscmp(argv[1], L"cover") == 0) {
         int v[5];
-        for (int i = 0; i < 5; ++i) v[i] = static_cast<int>(std::wcstol(argv[2 + i], nullptr, 10));
+        for (int i = 0; i < 5; ++i)
+            v[i] = static_cast<int>(std::wcstol(argv[2 + i], nullptr, 10));
         if (v[2] > 0 && v[3] > 0 && v[4] > 0) return cover(v[0], v[1], v[2], v[3], v[4]);
     }
     std::fputs("usage: topwindows list | topwindows cover X Y WIDTH HEIGHT SECONDS\n", stderr);
