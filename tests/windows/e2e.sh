@@ -528,9 +528,9 @@ check "--show-hide hides every note" within 10 window_count_is 0
 check "--find opens the Find Note window" within 15 eval '[ -n "$(find_geometry)" ]'
 check "... listing every note, hidden" within 5 find_list_is "4 notes" \
   "colour me | hidden" "dark and on top | hidden" "plain | hidden" "Rolled | hidden, rolled up" || show_find_list
-# Shown with the keyboard on Windows's side, it has no X input focus when
-# no Wine window had it (openbox declines the focus Wine asks for it): the
-# user's click into its field gives it that.
+# Shown with the keyboard on Windows's side, it gets no X input focus when
+# no Wine window had it (the focus stays with the window manager's own
+# window): the user's click into its field gives it that.
 read -r fx fy fw _ <<<"$(find_geometry)"
 xdotool mousemove $((fx + fw / 2)) $((fy + 35)) click 1
 park_pointer
