@@ -571,6 +571,7 @@ check "... and the others not" kept_as normal "800 200 240 150" "500 350 240 150
 check "--exit ends it again" ended 20
 check "every note written back byte for byte" diff -r "$work/colours-after" "$app/Notes"
 
+# -- The installer, silently; the installed copy; the uninstaller.
 echo "== the installer"
 programs="$local_app_data/Programs/Tackbloom"
 rm -f "$startup/Shortcut to Tackbloom.lnk"
