@@ -13,6 +13,11 @@
 #   - the tray menu adds a note, and its Exit ends the program with status 0;
 #   - a note whose file is read-only, moved, then --exit: its change is kept
 #     in the rescue folder and the program ends with status 0;
+#   - the note menu's Note Color paints a note and saves "color=", its Keep
+#     on Top makes the note topmost as Windows sees it (topwindows.exe),
+#     also when another program's window comes to the front, and a restart
+#     keeps both; Find Note narrows as a query is typed and Enter brings a
+#     hidden, rolled note forward, unrolled and in front;
 #   - the installer, silently; the installed program keeps its notes in
 #     %LOCALAPPDATA%\Tackbloom\Notes; an install over the running copy and
 #     the uninstaller have it save its notes and end first; the uninstaller
@@ -28,7 +33,8 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 zip="$build/tackbloom-$version-windows-x64.zip"
 setup="$build/tackbloom-$version-setup.exe"
 readshortcut="$build/tests/windows/readshortcut.exe"
-for f in "$zip" "$setup" "$readshortcut"; do
+topwindows="$build/tests/windows/topwindows.exe"
+for f in "$zip" "$setup" "$readshortcut" "$topwindows"; do
   [ -f "$f" ] || { echo "missing $f (scripts/windows.sh package builds it)" >&2; exit 1; }
 done
 
@@ -360,32 +366,212 @@ check "its moved place kept in %LOCALAPPDATA%\\Tackbloom\\unsaved" rescued
 chmod u+w "$app/Notes/locked.txt"
 rm -rf "$local_app_data/Tackbloom/unsaved"
 
-# -- The installer, silently; the installed copy; the uninstaller.
+# -- Note colours, Keep on Top and Find Note. Whether a note is kept on top
+# is read from Windows itself (topwindows.exe): Wine hands a captionless
+# tool window to the window manager only once it has been active, so X
+# shows it for some notes and not for others.
 echo "== colour, keep on top, Find Note"
 app="$(unpack "colours")"
 mkdir -p "$app/Notes"
-record '3000,3000,1500,3000,"dark and on top",10,-2147483640,#FALSE#,3000,"color=dark","ontop=1"' >"$app/Notes/dark.txt"
+# At 200,200 (200 x 100), 500,200, 800,200 (240 x 150 each), and a rolled
+# one at 500,350 under where the Find Note window opens.
+dark_rec='3000,3000,1500,3000,"dark and on top",10,-2147483640,#FALSE#,3000,"color=dark","ontop=1"'
+paint_rec='3000,7500,2250,3600,"colour me",10,-2147483640,#FALSE#,3600'
+plain_rec='3000,12000,2250,3600,"plain",10,-2147483640,#FALSE#,3600'
+rolled_rec='5250,7500,2250,3600,"Rolled'$'\r\n''the secret word",10,-2147483640,#TRUE#,3600'
+record "$dark_rec" >"$app/Notes/dark.txt"
+record "$paint_rec" >"$app/Notes/paint.txt"
+record "$plain_rec" >"$app/Notes/plain.txt"
+record "$rolled_rec" >"$app/Notes/rolled.txt"
 cp -a "$app/Notes" "$work/colours-before"
-start "$app"
-park_pointer
-# (Whether it is kept on top is not seen from X here: Wine keeps a
-# captionless tool window out of the window manager's hands.)
-check "a dark note kept on top opens" within 30 window_count_is 1
-# The bare band at the note's top (it stands at 200,200), below the link
-# label and above the text box, in the dark colour.
-dark_ground() {
-  timeout 30 /usr/bin/import -display "$DISPLAY" -window root -crop 1x1+260+218 txt:- 2>/dev/null |
-    grep -q 'srgb(59,61,64)'
+
+# The shown top-level windows as Windows orders them, the front one first:
+# "X Y WIDTH HEIGHT topmost|normal TITLE".
+windows_list() { wine "$(winepath -w "$topwindows")" list 2>/dev/null | tr -d '\r'; }
+# Whether Windows keeps the window at "X Y WIDTH HEIGHT" topmost or normal.
+#   kept_as topmost|normal GEOMETRY...
+kept_as() {
+  local want=$1 list g
+  shift
+  list="$(windows_list)"
+  for g in "$@"; do
+    awk -v g="$g" -v want="$want" '$1 " " $2 " " $3 " " $4 == g { found = 1; ok = $5 == want }
+      END { exit !(found && ok) }' <<<"$list" && continue
+    echo "        Windows's windows: $(tr '\n' ';' <<<"$list")"
+    return 1
+  done
 }
-check "... drawn dark" within 10 dark_ground
-(cd "$app" && timeout 30 wine ./tackbloom.exe --find dark >/dev/null 2>&1)
-check "--find opens the Find Note window" within 15 eval \
-  'xdotool search --onlyvisible --name "^Find Note$" >/dev/null 2>&1'
+# Whether the window at FRONT comes before the one at BACK in Windows's order.
+ahead_of() {
+  windows_list | awk -v a="$1" -v b="$2" '{ g = $1 " " $2 " " $3 " " $4 }
+    g == a && !ia { ia = NR } g == b && !ib { ib = NR } END { exit !(ia && ib && ia < ib) }'
+}
+# The colours of the screen (#RRGGBB) at the points "X Y" given, one a line.
+pixels() {
+  local p
+  for p in "$@"; do
+    timeout 30 import -display "$DISPLAY" -window root -crop "1x1+${p% *}+${p#* }" -depth 8 txt:- 2>/dev/null |
+      grep -o '#[0-9A-F]\{6\}' | head -1
+  done
+}
+# Each point "X Y" shows its colour: pixels_are POINT COLOUR [POINT COLOUR]...
+pixels_are() {
+  local points=() want="" got
+  while (($# >= 2)); do
+    points+=("$1") want+="$2 "
+    shift 2
+  done
+  got="$(pixels "${points[@]}" | tr '\n' ' ')"
+  [ "$got" = "$want" ] && return 0
+  last_pixels="$got"
+  return 1
+}
+show_pixels() { echo "        the screen shows: $last_pixels"; }
+# The note's file comes to hold exactly this line within 5 s (a note is
+# saved a moment after a change).
+saved_as() { within 5 grep -qxF -- "$2" "$1" || holds_line "$1" "$2"; }
+# The note menu popped up at X Y (its top left corner): "WINDOW X Y WIDTH HEIGHT".
+menu_at() { popups | awk -v x="$1" -v y="$2" '$2 == x && $3 == y && $5 >= 60'; }
+# Another menu beside it, right of its left edge: its submenu. (A note the
+# click made active may come into the window manager's hands: a frame of
+# the note's own size then appears, at the note's left edge.)
+submenu_of() { popups | awk -v x="$1" -v y="$2" '$2 > x && !($2 == x && $3 == y) && $5 >= 60' | grep -vxF "$3"; }
+# Opens the note menu with a click on the '?' of the note at X Y and presses
+# KEY, then SUBKEY once KEY's submenu is open; waits until the menu has
+# closed. (Unlike the tray's, this menu has the keyboard under Wine: the
+# click made the note the active window.)
+#   note_menu X Y KEY [SUBKEY]
+note_menu() {
+  local mx=$(($1 + 8)) my=$(($2 + 8)) before
+  before="$(popups)"
+  xdotool mousemove "$mx" "$my" click 1
+  if ! within 5 eval '[ -n "$(menu_at "$mx" "$my")" ]'; then
+    echo "        no note menu after a click on '?'"
+    park_pointer
+    return 1
+  fi
+  xdotool key "$3"
+  if [ -n "${4:-}" ]; then
+    if ! within 5 eval '[ -n "$(submenu_of "$mx" "$my" "$before")" ]'; then
+      echo "        no submenu after $3"
+      xdotool key Escape Escape
+      park_pointer
+      return 1
+    fi
+    xdotool key "$4"
+  fi
+  park_pointer
+  within 5 eval '[ -z "$(menu_at "$mx" "$my")" ]' || { echo "        the menu stayed open"; return 1; }
+}
+# The Find Note window's last complete list, from the program's own account
+# of it: the count's text, then each row ("FIRST LINE | STATES"), sorted.
+find_list() {
+  tr -d '\r' <"$work/find.log" | awk '
+    /^tackbloom\.find: list: / { sub(/^tackbloom\.find: list: /, ""); sub(/ \| query:.*/, "")
+                                 head = $0; n = 0; open = 1; next }
+    open && /^tackbloom\.find: row: / { sub(/^tackbloom\.find: row: /, ""); sub(/ \| $/, ""); rows[++n] = $0; next }
+    open && /^tackbloom\.find: end$/ { open = 0; last = head "\n"
+                                       for (i = 1; i <= n; i++) last = last rows[i] "\n" }
+    END { printf "%s", last }' | { IFS= read -r head; echo "$head"; LC_ALL=C sort; }
+}
+#   find_list_is COUNT_TEXT ROW...
+find_list_is() {
+  local want
+  want="$(printf '%s\n' "$1"; shift; printf '%s\n' "$@" | LC_ALL=C sort)"
+  [ "$(find_list)" = "$want" ]
+}
+show_find_list() { echo "        the list: $(find_list | tr '\n' ';')"; }
+# The Find Note window's place and size as Windows has them.
+find_geometry() { windows_list | awk '/ Find Note$/ { print $1, $2, $3, $4; exit }'; }
+
+(cd "$app" && WINEQT_LOGGING_RULES="tackbloom.find.info=true" WINEQT_FORCE_STDERR_LOGGING=1 \
+  exec wine ./tackbloom.exe) >>"$work/find.log" 2>&1 &
+pid=$!
+park_pointer
+check "four notes open" within 30 window_count_is 4
+check "the dark note drawn dark" within 10 pixels_are "260 218" "#3B3D40" || show_pixels
+check "Windows keeps the note with ontop=1 topmost" within 10 kept_as topmost "200 200 200 100"
+check "... and the others not" kept_as normal "500 200 240 150" "800 200 240 150" "500 350 240 16"
+
+# Green by the note menu's access keys: the '?' picture's ground (its top
+# left pixel), the note's ground and its text box.
+check "the note menu's Note Color, Green" note_menu 500 200 n g
+check "... paints the note green" within 5 pixels_are \
+  "500 200" "#C6EFA8" "503 280" "#C6EFA8" "600 300" "#E4F7D6" || show_pixels
+check "... and is saved as color=green" saved_as "$app/Notes/paint.txt" "$paint_rec,\"color=green\""$'\r'
+check "the note menu's Keep on Top" note_menu 500 200 t
+check "... has Windows keep the note topmost" within 10 kept_as topmost "500 200 240 150"
+check "... saved as ontop=1" saved_as "$app/Notes/paint.txt" "$paint_rec,\"color=green\",\"ontop=1\""$'\r'
+check "... and leaves the other notes as they were" kept_as normal "800 200 240 150" "500 350 240 16"
+
+# Another program's window brought to the front over all the notes: Windows
+# puts it over the plain notes, below the two kept on top. (On the screen
+# Wine 8 shows every note over it: it restacks an X window only when it
+# comes first in Windows's order, which a note not kept on top never does
+# here; so the screen shows only that the notes kept on top stay visible.)
+wine "$(winepath -w "$topwindows")" cover 150 150 1000 350 8 >/dev/null 2>&1 &
+cover_pid=$!
+check "another program's window comes up over the notes" within 10 eval \
+  'windows_list | grep -q "^150 150 1000 350 normal cover$" && pixels_are "170 400" "#FF0000"'
+check "... Windows puts it over the notes not kept on top" eval \
+  'ahead_of "150 150 1000 350" "800 200 240 150" && ahead_of "150 150 1000 350" "500 350 240 16"'
+check "... and keeps both notes kept on top over it" eval \
+  'ahead_of "200 200 200 100" "150 150 1000 350" && ahead_of "500 200 240 150" "150 150 1000 350"'
+check "... which show over it on the screen" pixels_are "260 218" "#3B3D40" "503 280" "#C6EFA8" || show_pixels
+wait "$cover_pid"
+
+# Every note hidden; Find Note lists them, narrows as a query is typed,
+# and Enter brings the hidden, rolled note forward.
+(cd "$app" && timeout 30 wine ./tackbloom.exe --show-hide >/dev/null 2>&1)
+check "--show-hide hides every note" within 10 window_count_is 0
+(cd "$app" && timeout 30 wine ./tackbloom.exe --find "" >/dev/null 2>&1)
+check "--find opens the Find Note window" within 15 eval '[ -n "$(find_geometry)" ]'
+check "... listing every note, hidden" within 5 find_list_is "4 notes" \
+  "colour me | hidden" "dark and on top | hidden" "plain | hidden" "Rolled | hidden, rolled up" || show_find_list
+# Shown with the keyboard on Windows's side, it gets no X input focus when
+# no Wine window had it (the focus stays with the window manager's own
+# window): the user's click into its field gives it that.
+read -r fx fy fw _ <<<"$(find_geometry)"
+xdotool mousemove $((fx + fw / 2)) $((fy + 35)) click 1
+park_pointer
+xdotool type --delay 60 'sec'
+check "typing narrows the list" within 5 find_list_is "1 of 4 notes" "Rolled | hidden, rolled up" || show_find_list
+xdotool type --delay 60 'ret'
+check "... to the note that holds the query" within 5 find_list_is "1 of 4 notes" "Rolled | hidden, rolled up" || show_find_list
+# A place inside both the Find Note window and the rolled note's full size.
+check "the Find Note window lies over the rolled note's place" pixels_are "620 460" "#FFFFFF" || show_pixels
+found_at="$(find_geometry)"
+xdotool key Return
+# (note_windows lists the X windows that are mapped and viewable.)
+check "Enter maps the note's window, unrolled, at its place" within 10 eval 'note_windows | grep -qx "500 350 240 150"'
+check "... in front of the Find Note window, as Windows orders them" ahead_of "500 350 240 150" "$found_at"
+check "... and on the screen" within 5 pixels_are "620 460" "#FFFFC0" || show_pixels
+check "... the other notes stay hidden" window_count_is 2
+# The match is selected in the note: a key typed replaces it.
+xdotool type --delay 60 'Q'
 (cd "$app" && timeout 30 wine ./tackbloom.exe --exit >/dev/null 2>&1)
 check "--exit ends the program" ended 20
-check "the note's colour and keep-on-top written back byte for byte" \
-  same_bytes "$app/Notes/dark.txt" "$work/colours-before/dark.txt"
+check "... with status 0" test "${status:-1}" = 0
+check "the coloured note saved with its colour and kept on top" \
+  holds_line "$app/Notes/paint.txt" "$paint_rec,\"color=green\",\"ontop=1\""$'\r'
+check "the found note saved unrolled, the typed key in the match's place" same_bytes "$app/Notes/rolled.txt" \
+  <(record '5250,7500,2250,3600,"Rolled'$'\r\n''the Q word",10,-2147483640,#FALSE#,3600')
+check "the dark note written back byte for byte" same_bytes "$app/Notes/dark.txt" "$work/colours-before/dark.txt"
+check "the plain note written back byte for byte" same_bytes "$app/Notes/plain.txt" "$work/colours-before/plain.txt"
 
+# A restart keeps the colour and both notes kept on top.
+cp -a "$app/Notes" "$work/colours-after"
+start "$app"
+park_pointer
+check "after a restart the four notes open" within 30 window_count_is 4
+check "... the coloured note green" within 10 pixels_are "500 200" "#C6EFA8" "600 300" "#E4F7D6" || show_pixels
+check "... Windows keeps both notes topmost" within 10 kept_as topmost "200 200 200 100" "500 200 240 150"
+check "... and the others not" kept_as normal "800 200 240 150" "500 350 240 150"
+(cd "$app" && timeout 30 wine ./tackbloom.exe --exit >/dev/null 2>&1)
+check "--exit ends it again" ended 20
+check "every note written back byte for byte" diff -r "$work/colours-after" "$app/Notes"
+
+# -- The installer, silently; the installed copy; the uninstaller.
 echo "== the installer"
 programs="$local_app_data/Programs/Tackbloom"
 rm -f "$startup/Shortcut to Tackbloom.lnk"
