@@ -177,6 +177,28 @@ tray_icon_replace() {
 end_session() { wineboot --end-session --shutdown >/dev/null 2>&1; }
 park_pointer() { xdotool mousemove 1270 10; }
 
+# A drag with the left button from X1 Y1 to X2 Y2, through Windows's own
+# move or size loop. Wine's loop now and then (about one drag in ten on a
+# loaded machine) misses the release and goes on following the pointer, as
+# if the button were still down; a user then clicks to let go. So: after
+# the release the pointer is nudged, and if a note follows, it goes back to
+# where the button came up and clicks there, which ends the loop in place.
+#   drag X1 Y1 X2 Y2
+drag() {
+  local before
+  xdotool mousemove "$1" "$2" mousedown 1 sleep 0.3 mousemove "$3" "$4" sleep 0.6 mouseup 1
+  sleep 0.5
+  before="$(note_windows | sort)"
+  xdotool mousemove $(($3 + 3)) $(($4 + 3))
+  sleep 0.4
+  if [ "$(note_windows | sort)" != "$before" ]; then
+    echo "        Wine's move loop missed the release: ended with a click where it came"
+    xdotool mousemove "$3" "$4" sleep 0.3 click 1
+    sleep 0.5
+  fi
+  park_pointer
+}
+
 record() { printf '%s\r\n' "$1"; }
 
 desktop_start || exit 1
@@ -223,14 +245,10 @@ check "four notes at their places" within 30 windows_are "$(printf '%s\n' \
 # The band at the top of "alone" (200,200 300x200), dragged by 100,50.
 # Wine's move loop reads the button as it handles each motion: the pointer
 # rests before the release.
-xdotool mousemove 230 208 mousedown 1 sleep 0.3 mousemove 330 258 sleep 0.6 mouseup 1
-sleep 0.5
-park_pointer
+drag 230 208 330 258
 check "a drag moves the note" within 5 eval 'note_windows | grep -qx "300 250 300 200"'
 # The grip of "sized" (700,100 200x120), bottom right, dragged by 48,38.
-xdotool mousemove 892 212 mousedown 1 sleep 0.3 mousemove 940 250 sleep 0.6 mouseup 1
-sleep 0.5
-park_pointer
+drag 892 212 940 250
 check "the grip sizes the note" within 5 eval 'note_windows | grep -qx "700 100 248 158"'
 # Another program rewrites a note: the note takes it in and keeps it.
 record '9000,1500,1500,3000,"rewritten by another program",10,-2147483640,#FALSE#,3000' >"$work/outside.new"
@@ -343,9 +361,7 @@ rm -rf "$local_app_data/Tackbloom/unsaved"
 start "$app"
 park_pointer
 check "the read-only note opens" within 30 windows_are "200 200 300 200"
-xdotool mousemove 230 208 mousedown 1 sleep 0.3 mousemove 330 258 sleep 0.6 mouseup 1
-sleep 0.5
-park_pointer
+drag 230 208 330 258
 check "a drag moves it" within 5 windows_are "300 250 300 200"
 stopped=$(
   cd "$app" || exit
