@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QStyle>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
 #include <QTimer>
@@ -481,13 +482,16 @@ void Label::SetCaption(const QString& c) {
     // hints); every note's label shows one of a few captions in one font,
     // so each size is measured once and reused for what measures the same.
     ensurePolished();
-    const QString key = QStringList{font().key(), QString::number(logicalDpiX()),
+    const QString key = QStringList{font().key(),
+                                    QString::number(logicalDpiX()),
                                     QString::number(logicalDpiY()),
                                     QString::number(devicePixelRatioF()),
+                                    style()->name(),
                                     QString::number(reinterpret_cast<quintptr>(style())),
                                     QString::number(minimumWidth()),
                                     QString::number(minimumHeight()),
-                                    QString::number(maximumWidth()), c}
+                                    QString::number(maximumWidth()),
+                                    c}
                             .join(QChar(0));
     static QHash<QString, QSize> measured;
     if (const auto it = measured.constFind(key); it != measured.constEnd()) {
