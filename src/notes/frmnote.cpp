@@ -60,7 +60,8 @@ frmNote::frmNote(NoteHost& host) : platform::Form(Qt::Tool | Qt::FramelessWindow
     txtNote->setFont(designFont(9.75));
     txtNote->SetBackColor(QColor(notePalette(NoteColor::Yellow).textBox));
     txtNote->SetForeColor(platform::systemColor(platform::ColorWindowText));
-    txtNote->SetText(QStringLiteral("..."));
+    // Its design text "..." comes with loading, for a note without a file:
+    // one with a file would only lay it out and throw it away.
     txtNote->Move(120, 360, 2895, 2055);
     txtNote->onMouseMove = [this] { Label1->SetForeColor(oleColor(palette_().link)); };
 
@@ -142,6 +143,8 @@ void frmNote::GetSettings() {
     platform::clearError();
     if (!given_) {
         // A new note: nothing to read, it shows "..." where it cascades to.
+        if (!textSet_) txtNote->SetText(QStringLiteral("..."));
+        textSet_ = true;
         platform::stepSkipped(platform::ErrBadFileNumber, std::source_location::current(),
                               "the note has no file yet");
         return;
@@ -186,6 +189,7 @@ void frmNote::showContent(const store::NoteContent& content) {
     }
     if (stripWidth == 0) stripWidth = clientWidth;
     txtNote->SetText(content.text);
+    textSet_ = true;
     txtNote->setReadOnly(content.kind == store::FileKind::Binary);
 }
 

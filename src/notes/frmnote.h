@@ -146,6 +146,9 @@ class frmNote : public platform::Form {
     std::int32_t stripWidth = 0;
 
     std::optional<store::NoteContent> given_;
+    // The text box holds a text of the note's own (its file's, or the
+    // design text "..." given at the first loading).
+    bool textSet_ = false;
     bool watching_ = false; // changes count once the note is on screen
     bool shownSinceLoad_ = false;
     bool showingFile_ = false; // what changes now is the file's, not the user's

@@ -57,6 +57,8 @@ constexpr const char* kSkipTaskbar = "tbSkipTaskbar";
 constexpr const char* kSticky = "tbSticky";
 constexpr const char* kOwnGroup = "tbOwnGroup";
 constexpr const char* kAbove = "tbAbove";
+// The native window whose WM_HINTS already name it its own group.
+constexpr const char* kGroupWritten = "tbGroupWritten";
 
 // WM_HINTS (ICCCM 4.1.2.4): nine 32-bit fields, the window group last.
 constexpr uint32_t kHintsFields = 9;
@@ -114,7 +116,13 @@ void writeStates(QWidget* window) {
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, netWmDesktop, XCB_ATOM_CARDINAL, 32,
                             1, &all);
     }
-    if (window->property(kOwnGroup).toBool()) writeOwnGroup(c, id);
+    // The group survives unmapping: written once per native window, as
+    // reading the hints back costs a round trip.
+    if (window->property(kOwnGroup).toBool() &&
+        window->property(kGroupWritten).value<xcb_window_t>() != id) {
+        writeOwnGroup(c, id);
+        window->setProperty(kGroupWritten, QVariant::fromValue(id));
+    }
     xcb_flush(c);
 }
 
@@ -139,9 +147,11 @@ void askBeforeEveryMap(QWidget* window, const char* what) {
     window->setProperty(what, true);
     window->removeEventFilter(filter); // installed once per window
     window->installEventFilter(filter);
-    // Also makes the native window now, as the callers expect; one shown
-    // already gets it at its next showing.
-    if (!window->isVisible()) writeStates(window);
+    // Also makes the native window now, as the callers expect. The states
+    // themselves are written only just before the window is mapped: each
+    // write makes Qt read the property back when its PropertyNotify comes,
+    // a round trip per write.
+    if (!window->isVisible()) window->winId();
 }
 
 } // namespace

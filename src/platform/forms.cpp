@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QHash>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLoggingCategory>
@@ -9,6 +10,7 @@
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QStyle>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
 #include <QTimer>
@@ -811,7 +813,30 @@ Label::Label(QWidget* parent) : QLabel(parent), Placed(this) {
 
 void Label::SetCaption(const QString& c) {
     setText(c);
+    // Measuring a caption lays its text out three times (QLabel's size
+    // hints); every note's label shows one of a few captions in one font,
+    // so each size is measured once and reused for what measures the same.
+    ensurePolished();
+    const QString key = QStringList{font().key(),
+                                    QString::number(logicalDpiX()),
+                                    QString::number(logicalDpiY()),
+                                    QString::number(devicePixelRatioF()),
+                                    style()->name(),
+                                    QString::number(reinterpret_cast<quintptr>(style())),
+                                    QString::number(minimumWidth()),
+                                    QString::number(minimumHeight()),
+                                    QString::number(maximumWidth()),
+                                    c}
+                            .join(QChar(0));
+    static QHash<QString, QSize> measured;
+    if (const auto it = measured.constFind(key); it != measured.constEnd()) {
+        resize(*it);
+        return;
+    }
     adjustSize();
+    if (!sizeHint().isValid()) return;
+    if (measured.size() >= 64) measured.clear(); // only ever a handful
+    measured.insert(key, size());
 }
 
 void Label::SetForeColor(std::int32_t ole) {

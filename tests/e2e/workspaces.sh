@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Notes show on every workspace (EWMH sticky), also after "Show/Hide Notes"
+# Notes show on every workspace (EWMH sticky), off the taskbar and the
+# pager and in a window group of their own, also after "Show/Hide Notes"
 # has hidden and shown them again: a window manager forgets the state of a
 # hidden window, so the program asks again before each showing.
 #   workspaces.sh [PROGRAM]
@@ -12,15 +13,23 @@ e2e_app_with_notes
 printf '%s' $'3000,4500,3000,4500,"first",10,-2147483640,#FALSE#,3000\r\n' >"$notes/first.txt"
 printf '%s' $'6000,9000,3000,4500,"second",10,-2147483640,#FALSE#,3000\r\n' >"$notes/second.txt"
 
-# Each note window is on every desktop. (openbox says so only there: it
-# lists no sticky state of its own in _NET_WM_STATE.)
+# Each note window is on every desktop (openbox says so only there: it
+# lists no sticky state of its own in _NET_WM_STATE), kept off the taskbar
+# and the pager, and the leader of a window group of its own.
 #   check_sticky WHEN
 check_sticky() {
-    local wid
+    local wid states hints
     while read -r wid _; do
         [ -n "$wid" ] || continue
         e2e_check_eq "$1: _NET_WM_DESKTOP of note window $wid" \
             "_NET_WM_DESKTOP(CARDINAL) = 4294967295" "$(xprop -id "$wid" _NET_WM_DESKTOP)"
+        states="$(xprop -id "$wid" _NET_WM_STATE)"
+        for state in _NET_WM_STATE_SKIP_TASKBAR _NET_WM_STATE_SKIP_PAGER; do
+            grep -q "$state" <<<"$states" || e2e_fail "$1: note window $wid lacks $state: $states"
+        done
+        hints="$(xprop -id "$wid" WM_HINTS)"
+        grep -qi "group leader: $(printf '0x%x' "$wid")\$" <<<"$hints" ||
+            e2e_fail "$1: note window $wid does not lead its own window group: $hints"
     done <<<"$tb_notes"
 }
 
