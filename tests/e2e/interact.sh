@@ -193,6 +193,19 @@ tb_expect_forward() {
     tb_forward=$wid
 }
 
+# The notes the colour and Keep on Top tests share, 240 x 150 px in a row
+# at y 100 in $notes: a.txt to colour, b.txt left yellow and never changed,
+# c.txt to keep on top. Sets a_rec, b_rec (with its line end) and c_rec,
+# the records as written.
+tb_colour_notes() {
+    a_rec=$'1500,1500,2250,3600,"colour me",10,-2147483640,#FALSE#,3600'
+    b_rec=$'1500,6750,2250,3600,"left yellow",10,-2147483640,#FALSE#,3600\r\n'
+    c_rec=$'1500,12000,2250,3600,"kept on top",10,-2147483640,#FALSE#,3600'
+    printf '%s\r\n' "$a_rec" >"$notes/a.txt"
+    printf '%s' "$b_rec" >"$notes/b.txt"
+    printf '%s\r\n' "$c_rec" >"$notes/c.txt"
+}
+
 # Checks the colours on the screen of the note at X Y: the '?' picture's
 # ground (its top left pixel), the note's ground left of the text box and
 # the text box.

@@ -13,13 +13,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/interact.sh"
 e2e_setup "$@"
 
 e2e_app_with_notes
-# Notes of 240 x 150 px in a row.
-a_rec=$'1500,1500,2250,3600,"colour me",10,-2147483640,#FALSE#,3600'
-b_rec=$'1500,6750,2250,3600,"left yellow",10,-2147483640,#FALSE#,3600\r\n'
-c_rec=$'1500,12000,2250,3600,"kept on top",10,-2147483640,#FALSE#,3600'
-printf '%s\r\n' "$a_rec" >"$notes/a.txt"
-printf '%s' "$b_rec" >"$notes/b.txt"
-printf '%s\r\n' "$c_rec" >"$notes/c.txt"
+tb_colour_notes
 # Below a.txt: green, and an item a later version wrote.
 d_rec=$'4500,1500,2250,3600,"later",10,-2147483640,#FALSE#,3600,"color=green","later=7"\r\n'
 printf '%s' "$d_rec" >"$notes/d.txt"

@@ -15,15 +15,9 @@
 #include <cwchar>
 #include <string>
 
-namespace {
+#include "utf8.h"
 
-std::string utf8(const wchar_t* text) {
-    const int n = ::WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (n <= 1) return {};
-    std::string out(static_cast<std::size_t>(n - 1), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), n, nullptr, nullptr);
-    return out;
-}
+namespace {
 
 // EnumWindows goes through the top-level windows in their order on the
 // screen, the front one first.

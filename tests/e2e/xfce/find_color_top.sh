@@ -25,13 +25,9 @@ command -v xmessage >/dev/null || e2e_abort "missing tool: xmessage (scripts/set
 xfce_login
 xfce_screen_reader_on
 e2e_app_with_notes
-# Notes of 240 x 150 px, two rows: the first at y 100, the second at y 300.
-a_rec=$'1500,1500,2250,3600,"colour me",10,-2147483640,#FALSE#,3600'
-b_rec=$'1500,6750,2250,3600,"left yellow",10,-2147483640,#FALSE#,3600\r\n'
-c_rec=$'1500,12000,2250,3600,"kept on top",10,-2147483640,#FALSE#,3600'
-printf '%s\r\n' "$a_rec" >"$notes/a.txt"
-printf '%s' "$b_rec" >"$notes/b.txt"
-printf '%s\r\n' "$c_rec" >"$notes/c.txt"
+# Notes of 240 x 150 px, two rows: the first (tb_colour_notes) at y 100, the
+# second at y 300.
+tb_colour_notes
 printf '%s' $'4500,1500,2250,3600,"Caf\xc3\xa9 au lait",10,0,#FALSE#,3600\r\n' >"$notes/cafe.txt"
 printf '%s' $'4500,6750,2250,3600,"Rolled\r\nthe secret word",10,0,#TRUE#,3600\r\n' >"$notes/rolled.txt"
 
