@@ -10,14 +10,16 @@ namespace {
 using Kind = handover::InstanceMessage::Kind;
 
 constexpr std::array<CommandInfo, 6> kCommands{{
-    {Command::RollNotes, "roll", false, QT_TRANSLATE_NOOP("Tray", "&Roll Up/Down Notes"), 0, false, false, Kind::Roll,
-     WhenNotRunning::SayNotRunning},
-    {Command::ShowHideNotes, "show-hide", false, QT_TRANSLATE_NOOP("Tray", "&Show/Hide Notes"), 1, false, false,
-     Kind::ShowHide, WhenNotRunning::SayNotRunning},
-    {Command::AddNote, "add", true, QT_TRANSLATE_NOOP("Tray", "&Add Note"), 2, false, true, Kind::Add, WhenNotRunning::Start},
-    {Command::FindNote, "find", true, QT_TRANSLATE_NOOP("Tray", "&Find Note..."), 4, false, false, Kind::Find,
-     WhenNotRunning::Start},
-    {Command::Exit, "exit", false, QT_TRANSLATE_NOOP("Tray", "&Exit"), 3, true, false, Kind::Exit, WhenNotRunning::EndQuietly},
+    {Command::RollNotes, "roll", false, QT_TRANSLATE_NOOP("Tray", "&Roll Up/Down Notes"), 0, false,
+     false, Kind::Roll, WhenNotRunning::SayNotRunning},
+    {Command::ShowHideNotes, "show-hide", false, QT_TRANSLATE_NOOP("Tray", "&Show/Hide Notes"), 1,
+     false, false, Kind::ShowHide, WhenNotRunning::SayNotRunning},
+    {Command::AddNote, "add", true, QT_TRANSLATE_NOOP("Tray", "&Add Note"), 2, false, true,
+     Kind::Add, WhenNotRunning::Start},
+    {Command::FindNote, "find", true, QT_TRANSLATE_NOOP("Tray", "&Find Note..."), 4, false, false,
+     Kind::Find, WhenNotRunning::Start},
+    {Command::Exit, "exit", false, QT_TRANSLATE_NOOP("Tray", "&Exit"), 3, true, false, Kind::Exit,
+     WhenNotRunning::EndQuietly},
     {Command::BringForward, "", false, nullptr, -1, false, false, Kind::Show,
      WhenNotRunning::Start},
 }};

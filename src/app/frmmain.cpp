@@ -11,7 +11,6 @@
 #include "app/vendor.h"
 #include "find/findwindow.h"
 #include "notes/frmnote.h"
-#include "store/notetext.h"
 #include "platform/autostart.h"
 #include "platform/clock.h"
 #include "platform/notify.h"
@@ -19,6 +18,7 @@
 #include "platform/system.h"
 #include "store/files.h"
 #include "store/noterecord.h"
+#include "store/notetext.h"
 
 namespace tb {
 
@@ -227,8 +227,8 @@ void frmMain::connectFolder() {
     connect(f, &store::NotesFolder::restored, this, [this](const QStringList& names) {
         platform::tellUser(
             QCoreApplication::translate("Messages", "Tackbloom: unsaved notes restored"),
-            QCoreApplication::translate("Messages",
-                                        "Notes that could not be saved last time are back in %1: %2")
+            QCoreApplication::translate(
+                "Messages", "Notes that could not be saved last time are back in %1: %2")
                 .arg(notePath, names.join(QStringLiteral(", "))));
     });
 }
@@ -376,9 +376,10 @@ void frmMain::showUnsaved() {
                      "Messages", "A note could not be written to %1 (%2). The note is marked and "
                                  "saving is tried again; nothing is lost while the program runs.")
                : QCoreApplication::translate(
-                     "Messages", "%n notes could not be written to %1 (%2). The notes are marked "
-                                 "and saving is tried again; nothing is lost while the program "
-                                 "runs.",
+                     "Messages",
+                     "%n notes could not be written to %1 (%2). The notes are marked "
+                     "and saving is tried again; nothing is lost while the program "
+                     "runs.",
                      nullptr, n);
     platform::tellUser(QCoreApplication::translate("Messages", "Tackbloom: a note is not saved"),
                        what.arg(notePath, reason));

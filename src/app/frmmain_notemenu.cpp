@@ -1,8 +1,8 @@
 // The note menu: one hidden menu of the main window, popped up by a note's
 // '?' and acting on the note that popped it up.
 #include <QAction>
-#include <QCoreApplication>
 #include <QActionGroup>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QMenu>
 
@@ -26,10 +26,11 @@ void frmMain::buildNoteMenu() {
         a->setObjectName(QString::fromLatin1(name));
         return a;
     };
-    connect(item(mnuNote, "mNoteRollupdown", QCoreApplication::translate("NoteMenu", "&Roll Up/Down")), &QAction::triggered,
-            this, [this] { mNoteRollupdown_Click(); });
-    connect(item(mnuNote, "mnuNoteDelete", QCoreApplication::translate("NoteMenu", "&Delete")), &QAction::triggered, this,
-            [this] { mnuNoteDelete_Click(); });
+    connect(
+        item(mnuNote, "mNoteRollupdown", QCoreApplication::translate("NoteMenu", "&Roll Up/Down")),
+        &QAction::triggered, this, [this] { mNoteRollupdown_Click(); });
+    connect(item(mnuNote, "mnuNoteDelete", QCoreApplication::translate("NoteMenu", "&Delete")),
+            &QAction::triggered, this, [this] { mnuNoteDelete_Click(); });
 
     QMenu* sizes = mnuNote->addMenu(QCoreApplication::translate("NoteMenu", "Font &Size"));
     sizes->menuAction()->setObjectName(QStringLiteral("mnuNoteFontSize"));
@@ -51,8 +52,8 @@ void frmMain::buildNoteMenu() {
                        {"mnuTextFontColorBlue", QT_TRANSLATE_NOOP("NoteMenu", "Blue"), 0xFF0000}};
     for (const auto& c : colourItems) {
         const std::int32_t value = c.value;
-        connect(item(colours, c.name, QCoreApplication::translate("NoteMenu", c.caption)), &QAction::triggered, this,
-                [this, value] { mnuTextFontColor_Click(value); });
+        connect(item(colours, c.name, QCoreApplication::translate("NoteMenu", c.caption)),
+                &QAction::triggered, this, [this, value] { mnuTextFontColor_Click(value); });
     }
 
     // The note's own colour, and keeping it above other windows.
@@ -70,14 +71,16 @@ void frmMain::buildNoteMenu() {
         const NoteColor color = p.color;
         connect(a, &QAction::triggered, this, [this, color] { mnuNoteColor_Click(color); });
     }
-    QAction* onTop = item(mnuNote, "mnuNoteKeepOnTop", QCoreApplication::translate("NoteMenu", "Keep on &Top"));
+    QAction* onTop =
+        item(mnuNote, "mnuNoteKeepOnTop", QCoreApplication::translate("NoteMenu", "Keep on &Top"));
     onTop->setCheckable(true);
     connect(onTop, &QAction::triggered, this, [this] { mnuNoteKeepOnTop_Click(); });
 
     QAction* skip = mnuNote->addSeparator();
     skip->setObjectName(QStringLiteral("mnuskip1"));
     // Choosing it only closes the menu, as every choice does.
-    item(mnuNote, "mnuNoteExitThisMenu", QCoreApplication::translate("NoteMenu", "E&xit this menu"));
+    item(mnuNote, "mnuNoteExitThisMenu",
+         QCoreApplication::translate("NoteMenu", "E&xit this menu"));
 }
 
 QAction* frmMain::noteMenuItem(const QString& name) const {
@@ -125,9 +128,10 @@ void frmMain::mnuNoteDelete_Click() {
     const std::optional<NoteRegistry::Key> key = notes.keyOf(note);
     QString why;
     if (key && !folder().trash(*key, &why)) {
-        platform::tellUser(QCoreApplication::translate("Messages", "Tackbloom: a note was not deleted"),
-                           QCoreApplication::translate("Messages", "%1 in %2: %3. The note stays.")
-                               .arg(store::displayName(folder().name(*key)), notePath, why));
+        platform::tellUser(
+            QCoreApplication::translate("Messages", "Tackbloom: a note was not deleted"),
+            QCoreApplication::translate("Messages", "%1 in %2: %3. The note stays.")
+                .arg(store::displayName(folder().name(*key)), notePath, why));
         return;
     }
     mnuForm = nullptr;

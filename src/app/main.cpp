@@ -8,10 +8,10 @@
 #include "app/commands.h"
 #include "app/ending.h"
 #include "app/frmmain.h"
-#include "platform/language.h"
-#include "platform/session.h"
 #include "handover/instance.h"
 #include "handover/messages.h"
+#include "platform/language.h"
+#include "platform/session.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "find/findwindow.h"
 
-#include <QCoreApplication>
 #include <QAbstractListModel>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QLabel>
@@ -31,15 +31,20 @@ enum Role {
 
 QString stateWords(store::NoteStates states) {
     QStringList words;
-    if (states & store::NoteState::Hidden) words << QCoreApplication::translate("FindNote", "hidden");
-    if (states & store::NoteState::RolledUp) words << QCoreApplication::translate("FindNote", "rolled up");
-    if (states & store::NoteState::OutOfReach) words << QCoreApplication::translate("FindNote", "out of reach");
-    if (states & store::NoteState::NotSaved) words << QCoreApplication::translate("FindNote", "not saved");
+    if (states & store::NoteState::Hidden)
+        words << QCoreApplication::translate("FindNote", "hidden");
+    if (states & store::NoteState::RolledUp)
+        words << QCoreApplication::translate("FindNote", "rolled up");
+    if (states & store::NoteState::OutOfReach)
+        words << QCoreApplication::translate("FindNote", "out of reach");
+    if (states & store::NoteState::NotSaved)
+        words << QCoreApplication::translate("FindNote", "not saved");
     return words.join(QStringLiteral(", "));
 }
 
 QString titleOf(const store::SearchHit& hit) {
-    return hit.firstLine.isEmpty() ? QCoreApplication::translate("FindNote", "(empty note)") : hit.firstLine;
+    return hit.firstLine.isEmpty() ? QCoreApplication::translate("FindNote", "(empty note)")
+                                   : hit.firstLine;
 }
 
 // Asked for each time: a translation is installed after start-up.
@@ -292,8 +297,9 @@ void FindWindow::refresh(bool notesChanged) {
     const int listed = model_->rowCount();
     const int all = search_.size();
     if (field_->text().trimmed().isEmpty())
-        count_->setText(all == 1 ? QCoreApplication::translate("FindNote", "1 note")
-                                 : QCoreApplication::translate("FindNote", "%n notes", nullptr, all));
+        count_->setText(all == 1
+                            ? QCoreApplication::translate("FindNote", "1 note")
+                            : QCoreApplication::translate("FindNote", "%n notes", nullptr, all));
     else if (listed == 0)
         count_->setText(QCoreApplication::translate("FindNote", "No note holds this text"));
     else

@@ -1,7 +1,7 @@
 #include "notes/frmnote.h"
 
-#include <QCoreApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QFont>
 #include <QKeyEvent>
@@ -75,7 +75,8 @@ frmNote::frmNote(NoteHost& host) : platform::Form(Qt::Tool | Qt::FramelessWindow
     Label1->SetForeColor(oleColor(notePalette(NoteColor::Yellow).link));
     Label1->Move(1680, 0, 1245, 195);
     Label1->SetCaption(QCoreApplication::translate("Note", "click for cool stuff"));
-    Label1->setToolTip(QCoreApplication::translate("Note", "Brought to you by larkspursoft.example"));
+    Label1->setToolTip(
+        QCoreApplication::translate("Note", "Brought to you by larkspursoft.example"));
     Label1->onMouseMove = [this] { Label1->SetForeColor(oleColor(palette_().linkHover)); };
     Label1->onClick = [this] { labelClicked(); };
 
@@ -263,8 +264,9 @@ void frmNote::showSaveState(const QString& failure) {
     pal.setColor(QPalette::Window, stripColor());
     setPalette(pal);
     const QString warning =
-        saveFailure_.isEmpty() ? QString()
-                              : QCoreApplication::translate("Note", "Not saved: %1").arg(saveFailure_);
+        saveFailure_.isEmpty()
+            ? QString()
+            : QCoreApplication::translate("Note", "Not saved: %1").arg(saveFailure_);
     Image1->setToolTip(warning);
     Image1->setAccessibleDescription(warning);
     setAccessibleDescription(warning);
@@ -281,7 +283,7 @@ QString noteAccessibleName(const QString& text) {
         line = line.left(cut) + QChar(0x2026);
     }
     return line.isEmpty() ? QCoreApplication::translate("Note", "Note")
-                           : QCoreApplication::translate("Note", "Note: %1").arg(line);
+                          : QCoreApplication::translate("Note", "Note: %1").arg(line);
 }
 
 void frmNote::nameForAccessibility() {

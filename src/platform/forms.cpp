@@ -467,6 +467,27 @@ std::vector<qsizetype> joinPoints(QStringView paragraph) {
     return cuts;
 }
 
+// Goes through text ('\n' for line ends) as it is shown: each piece of a
+// paragraph, and after every piece but the last what follows it (a join to
+// the next piece of the same paragraph, or a line end).
+enum class After { Join, LineEnd, Nothing };
+template <class Piece> void forEachPiece(QStringView text, Piece piece) {
+    for (qsizetype from = 0;;) {
+        qsizetype end = text.indexOf(u'\n', from);
+        const bool lastParagraph = end == -1;
+        if (lastParagraph) end = text.size();
+        const QStringView paragraph = text.mid(from, end - from);
+        qsizetype at = 0;
+        for (const qsizetype cut : joinPoints(paragraph)) {
+            piece(paragraph.mid(at, cut - at), After::Join);
+            at = cut;
+        }
+        piece(paragraph.mid(at), lastParagraph ? After::Nothing : After::LineEnd);
+        if (lastParagraph) return;
+        from = end + 1;
+    }
+}
+
 } // namespace
 
 TextBox::TextBox(QWidget* parent) : QPlainTextEdit(parent), Placed(this) {
@@ -564,24 +585,13 @@ void TextBox::SetText(const QString& text) {
     if (hasLongParagraph(t)) {
         shown.reserve(t.size() + t.size() / kJoinedBlock + 1);
         int block = 0;
-        for (qsizetype from = 0;;) {
-            qsizetype end = t.indexOf(u'\n', from);
-            const bool lastParagraph = end == -1;
-            if (lastParagraph) end = t.size();
-            const QStringView paragraph = QStringView(t).mid(from, end - from);
-            qsizetype at = 0;
-            for (const qsizetype cut : joinPoints(paragraph)) {
-                shown += paragraph.mid(at, cut - at);
-                shown += u'\n';
-                joins.push_back(++block);
-                at = cut;
-            }
-            shown += paragraph.mid(at);
-            if (lastParagraph) break;
+        forEachPiece(t, [&](QStringView piece, After after) {
+            shown += piece;
+            if (after == After::Nothing) return;
             shown += u'\n';
             ++block;
-            from = end + 1;
-        }
+            if (after == After::Join) joins.push_back(block);
+        });
     }
     settingText_ = true;
     setPlainText(joins.empty() ? t : shown);
@@ -614,23 +624,15 @@ void TextBox::insertJoined(QTextCursor& c, const QString& text) {
     line.clearProperty(kJoinedToPrevious);
     QTextBlockFormat join = line;
     join.setProperty(kJoinedToPrevious, true);
-    for (qsizetype from = 0;;) {
-        qsizetype end = text.indexOf(u'\n', from);
-        const bool lastParagraph = end == -1;
-        if (lastParagraph) end = text.size();
-        const QStringView paragraph = QStringView(text).mid(from, end - from);
-        qsizetype at = 0;
-        for (const qsizetype cut : joinPoints(paragraph)) {
-            c.insertText(paragraph.mid(at, cut - at).toString());
+    forEachPiece(text, [&](QStringView piece, After after) {
+        c.insertText(piece.toString());
+        if (after == After::Join) {
             c.insertBlock(join);
             joined_ = true;
-            at = cut;
+        } else if (after == After::LineEnd) {
+            c.insertBlock(line);
         }
-        c.insertText(paragraph.mid(at).toString());
-        if (lastParagraph) break;
-        c.insertBlock(line);
-        from = end + 1;
-    }
+    });
 }
 
 void TextBox::keyPressEvent(QKeyEvent* e) {

@@ -41,9 +41,9 @@ QString useUserLanguage(const QLocale& locale) {
     if (ownTranslator) QCoreApplication::installTranslator(ownTranslator);
     // Qt's own from the system's Qt where it has them (Debian ships them
     // apart), else from those built into the program (Windows).
-    qtTranslator = loaded(locale, QStringLiteral("qtbase"),
-                          {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
-                           folder + QStringLiteral("/qt")});
+    qtTranslator = loaded(
+        locale, QStringLiteral("qtbase"),
+        {QLibraryInfo::path(QLibraryInfo::TranslationsPath), folder + QStringLiteral("/qt")});
     if (qtTranslator) QCoreApplication::installTranslator(qtTranslator);
     // Menus and windows follow the user's first language's direction, also
     // where only Qt's texts are translated into it.

@@ -272,7 +272,8 @@ class TestFindWindow : public QObject {
         for (QLabel* l : window_->findChildren<QLabel*>())
             if (l->text().contains(u" notes"_qs)) count = l;
         QVERIFY(count);
-        QCOMPARE(QAccessible::queryAccessibleInterface(count)->text(QAccessible::Name), count->text());
+        QCOMPARE(QAccessible::queryAccessibleInterface(count)->text(QAccessible::Name),
+                 count->text());
         QStringList rows = rowNames();
         QCOMPARE(rows.size(), 3);
         QVERIFY2(rows[0].startsWith(u"Café de Flore, Café de Flore"_qs), qPrintable(rows[0]));

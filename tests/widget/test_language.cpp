@@ -110,7 +110,8 @@ QList<Message> readTs(const QString& path, QString* language) {
         } else if (name == u"name") {
             context = xml.readElementText();
         } else if (name == u"message") {
-            out << Message{context, {}, xml.attributes().value(QLatin1String("numerus")) == u"yes", false, {}};
+            out << Message{
+                context, {}, xml.attributes().value(QLatin1String("numerus")) == u"yes", false, {}};
         } else if (name == u"source") {
             out.last().source = xml.readElementText();
         } else if (name == u"translation") {
@@ -230,7 +231,8 @@ class TestLanguage : public QObject, public tbtest::NotesFolder<> {
                 list->model()->index(row, 0).data(Qt::AccessibleDescriptionRole).toString();
             if (states.isEmpty()) continue;
             stateSeen = true;
-            for (const QString& word : states.split(u", "_qs)) check(u"note state"_qs, {word});
+            for (const QString& word : states.split(u", "_qs))
+                check(u"note state"_qs, {word});
         }
         QVERIFY(stateSeen);
 
@@ -245,7 +247,8 @@ class TestLanguage : public QObject, public tbtest::NotesFolder<> {
     // placeholders and its plural forms.
     void translationComplete_data() {
         QTest::addColumn<QString>("language");
-        for (const QString& l : kShipped) QTest::newRow(qPrintable(l)) << l;
+        for (const QString& l : kShipped)
+            QTest::newRow(qPrintable(l)) << l;
     }
     void translationComplete() {
         QFETCH(QString, language);
@@ -256,7 +259,8 @@ class TestLanguage : public QObject, public tbtest::NotesFolder<> {
         QCOMPARE(declared, language);
         auto keys = [](const QList<Message>& ms) {
             QStringList k;
-            for (const Message& m : ms) k << m.context + u'|' + m.source;
+            for (const Message& m : ms)
+                k << m.context + u'|' + m.source;
             k.sort();
             return k;
         };
@@ -266,7 +270,8 @@ class TestLanguage : public QObject, public tbtest::NotesFolder<> {
             const QString where = m.context + QStringLiteral(": ") + m.source;
             if (m.unfinished) faults << where + QStringLiteral(" is not translated");
             if (m.numerus && m.translations.size() != pluralForms(language))
-                faults << where + QStringLiteral(": ") + QString::number(m.translations.size()) + QStringLiteral(" plural forms");
+                faults << where + QStringLiteral(": ") + QString::number(m.translations.size()) +
+                              QStringLiteral(" plural forms");
             for (const QString& t : m.translations) {
                 if (t.trimmed().isEmpty()) faults << where + QStringLiteral(" is empty");
                 if (placeholders(t) != placeholders(m.source))
@@ -292,7 +297,8 @@ class TestLanguage : public QObject, public tbtest::NotesFolder<> {
         QList<QStringList> english;
         for (const auto& menu : englishMenus) {
             QStringList texts;
-            for (QAction* a : menu) texts << a->text();
+            for (QAction* a : menu)
+                texts << a->text();
             english << texts;
         }
         main_->Unload();
@@ -321,9 +327,12 @@ class TestLanguage : public QObject, public tbtest::NotesFolder<> {
                 if (text == was) faults << u"not translated: "_qs + was;
                 const QString key = accessKey(text);
                 if (accessKey(was).isEmpty() != key.isEmpty())
-                    faults << text + QStringLiteral(": access key ") + (key.isEmpty() ? QStringLiteral("lost") : QStringLiteral("added"));
+                    faults << text + QStringLiteral(": access key ") +
+                                  (key.isEmpty() ? QStringLiteral("lost")
+                                                 : QStringLiteral("added"));
                 if (key.isEmpty()) continue;
-                if (keys.contains(key)) faults << text + QStringLiteral(": access key used twice in its menu");
+                if (keys.contains(key))
+                    faults << text + QStringLiteral(": access key used twice in its menu");
                 keys << key;
             }
         }
@@ -336,13 +345,20 @@ class TestLanguage : public QObject, public tbtest::NotesFolder<> {
     void languageChosen_data() {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("chosen");
-        QTest::newRow("German of Germany") << "de_DE" << "de";
-        QTest::newRow("German of Switzerland") << "de_CH" << "de";
-        QTest::newRow("Brazilian Portuguese") << "pt_BR" << "pt_BR";
-        QTest::newRow("Simplified Chinese") << "zh_CN" << "zh_CN";
-        QTest::newRow("Japanese") << "ja_JP" << "ja";
-        QTest::newRow("English of Britain") << "en_GB" << "en";
-        QTest::newRow("Swedish, not shipped") << "sv_SE" << "en";
+        QTest::newRow("German of Germany") << "de_DE"
+                                           << "de";
+        QTest::newRow("German of Switzerland") << "de_CH"
+                                               << "de";
+        QTest::newRow("Brazilian Portuguese") << "pt_BR"
+                                              << "pt_BR";
+        QTest::newRow("Simplified Chinese") << "zh_CN"
+                                            << "zh_CN";
+        QTest::newRow("Japanese") << "ja_JP"
+                                  << "ja";
+        QTest::newRow("English of Britain") << "en_GB"
+                                            << "en";
+        QTest::newRow("Swedish, not shipped") << "sv_SE"
+                                              << "en";
     }
     void languageChosen() {
         QFETCH(QString, locale);
@@ -357,7 +373,8 @@ class TestLanguage : public QObject, public tbtest::NotesFolder<> {
     void welcomeNoteInEachLanguage_data() {
         QTest::addColumn<QString>("language");
         QTest::newRow("en") << "en";
-        for (const QString& l : kShipped) QTest::newRow(qPrintable(l)) << l;
+        for (const QString& l : kShipped)
+            QTest::newRow(qPrintable(l)) << l;
     }
     void welcomeNoteInEachLanguage() {
         QFETCH(QString, language);
