@@ -1,7 +1,9 @@
 #include "platform/desktop.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QSet>
 #include <QVariant>
 #include <QWidget>
 #include <vector>
@@ -90,6 +92,57 @@ void writeOwnGroup(xcb_connection_t* c, xcb_window_t id) {
                         kHintsFields, hints);
 }
 
+// While the window manager takes a window in, it and Qt write the window's
+// _NET_WM_STATE and WM_STATE several times, and at every PropertyNotify of
+// either Qt reads both back to learn whether the window was minimised,
+// maximised or made full screen: five round trips for each note at
+// start-up. None of that can be true of a window that has not been mapped
+// yet, so until its MapNotify those notifications are not passed on; every
+// one after is.
+class StatesUntilMapped : public QAbstractNativeEventFilter {
+  public:
+    explicit StatesUntilMapped(xcb_connection_t* c)
+        : netWmState_(atom(c, "_NET_WM_STATE")), wmState_(atom(c, "WM_STATE")) {}
+    void watch(xcb_window_t id) { unmapped_.insert(id); }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (unmapped_.isEmpty() || type != "xcb_generic_event_t") return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        switch (e->response_type & ~0x80) {
+        case XCB_PROPERTY_NOTIFY: {
+            const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+            return (p->atom == netWmState_ || p->atom == wmState_) && unmapped_.contains(p->window);
+        }
+        case XCB_MAP_NOTIFY:
+            unmapped_.remove(reinterpret_cast<const xcb_map_notify_event_t*>(e)->window);
+            break;
+        case XCB_UNMAP_NOTIFY:
+            unmapped_.remove(reinterpret_cast<const xcb_unmap_notify_event_t*>(e)->window);
+            break;
+        case XCB_DESTROY_NOTIFY:
+            unmapped_.remove(reinterpret_cast<const xcb_destroy_notify_event_t*>(e)->window);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+  private:
+    const xcb_atom_t netWmState_;
+    const xcb_atom_t wmState_;
+    QSet<xcb_window_t> unmapped_;
+};
+
+void passStatesOnOnceMapped(xcb_connection_t* c, xcb_window_t id) {
+    static StatesUntilMapped* filter = nullptr;
+    if (!filter) {
+        filter = new StatesUntilMapped(c); // outlives every window
+        qGuiApp->installNativeEventFilter(filter);
+    }
+    filter->watch(id);
+}
+
 void writeStates(QWidget* window) {
     xcb_connection_t* c = connection();
     if (!c) return;
@@ -123,6 +176,7 @@ void writeStates(QWidget* window) {
         writeOwnGroup(c, id);
         window->setProperty(kGroupWritten, QVariant::fromValue(id));
     }
+    if (!window->testAttribute(Qt::WA_Mapped)) passStatesOnOnceMapped(c, id);
     xcb_flush(c);
 }
 

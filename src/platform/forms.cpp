@@ -17,6 +17,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "platform/accessible.h"
@@ -423,6 +424,27 @@ QString withLineFeeds(const QString& text) {
 }
 
 // Paragraph and line separators as CR LF.
+// The number of line ends when each is CR LF and no other character would end
+// a line or a block in the text box (a lone CR or LF, the Unicode line and
+// paragraph separators, the frame marks QTextCursor takes for block ends).
+std::optional<qsizetype> crLfLineEndsOnly(const QString& text) {
+    qsizetype ends = 0;
+    const QChar* const begin = text.constData();
+    const QChar* const end = begin + text.size();
+    for (const QChar* c = begin; c != end; ++c) {
+        const char16_t u = c->unicode();
+        if (u == u'\r') {
+            if (c + 1 == end || c[1] != u'\n') return std::nullopt;
+            ++c;
+            ++ends;
+        } else if (u == u'\n' || u == QChar::LineSeparator || u == QChar::ParagraphSeparator ||
+                   u == 0xFDD0 || u == 0xFDD1) {
+            return std::nullopt;
+        }
+    }
+    return ends;
+}
+
 QString withCrLf(const QString& text) {
     auto isBreak = [](QChar c) {
         return c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
@@ -499,6 +521,10 @@ TextBox::TextBox(QWidget* parent) : QPlainTextEdit(parent), Placed(this) {
     document()->setDocumentMargin(1);
     viewport()->setMouseTracking(true);
     showEmojiInColour(document());
+    // Any change, of the text or of a block's marks, before anyone told of
+    // it can ask for the text.
+    connect(document(), &QTextDocument::contentsChange, this, [this] { textKnown_ = false; });
+    connect(document(), &QTextDocument::contentsChanged, this, [this] { textKnown_ = false; });
     // A long run cut or deleted away: words wrap at their boundaries again.
     connect(document(), &QTextDocument::contentsChange, this, [this](int, int removed, int) {
         if (!settingText_ && removed > kLongestRunWrappedAtWords &&
@@ -518,11 +544,14 @@ bool TextBox::viewportEvent(QEvent* e) {
 }
 
 QString TextBox::Text() const {
+    if (textKnown_) return text_;
     // The raw text keeps no-break spaces, which the plain text turns into
     // ordinary ones; blocks and soft line breaks both end lines.
-    return withCrLf(
+    text_ = withCrLf(
         joined_ ? textBetween(0, document()->characterCount() - 1, QChar::ParagraphSeparator, false)
                 : document()->toRawText());
+    textKnown_ = true;
+    return text_;
 }
 
 QString TextBox::PlainText() const {
@@ -616,6 +645,14 @@ void TextBox::SetText(const QString& text) {
     }
     settingText_ = false;
     if (!longRun) setWrap(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // Text() would give back the given text itself when every line end in it
+    // is CR LF and nothing else in it ends a line or a block: known without
+    // reading the document. The block count confirms it.
+    if (const std::optional<qsizetype> lineEnds = crLfLineEndsOnly(text);
+        !joined_ && lineEnds && document()->blockCount() == *lineEnds + 1) {
+        text_ = text;
+        textKnown_ = true;
+    }
 }
 
 void TextBox::insertJoined(QTextCursor& c, const QString& text) {

@@ -211,6 +211,12 @@ class TextBox : public QPlainTextEdit, public Placed {
     std::int32_t foreColor_ = 0;
     std::optional<QColor> windowTextAs_;
     bool settingText_ = false;
+    // Text() as last read, or as given when the box shows it unchanged,
+    // until the document changes: the notes folder asks for it as soon as a
+    // note opens and at every look for unsaved notes, and reading a big
+    // note out of the document takes many milliseconds each time.
+    mutable QString text_;
+    mutable bool textKnown_ = false;
 };
 
 // A label whose width and height follow its caption, on one line.

@@ -556,6 +556,41 @@ class TestNote : public QObject, public tbtest::NotesFolder<> {
                  record(240, 100, 2505, 3060, typed.toUtf8(), 10, kWindowText, false, 3060));
     }
 
+    // The text a box gives back right after it was given one, without
+    // reading it out of the document, is the one it gives once it does; and
+    // any change after shows.
+    void textAsTheBoxHoldsIt_data() {
+        QTest::addColumn<QString>("given");
+        QTest::newRow("CR LF") << QStringLiteral("one\r\ntwo\r\n");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("lone LF") << QStringLiteral("one\ntwo");
+        QTest::newRow("lone CR") << QStringLiteral("one\rtwo");
+        QTest::newRow("CR at the end") << QStringLiteral("one\r\ntwo\r");
+        QTest::newRow("line separator") << QStringLiteral("one\u2028two");
+        QTest::newRow("paragraph separator") << QStringLiteral("one\u2029two\r\n");
+        QTest::newRow("frame marks") << QStringLiteral("a\ufdd0b\ufdd1c");
+        QTest::newRow("no-break space, tab") << QStringLiteral("10\u00a0km\tfar\r\n");
+    }
+    void textAsTheBoxHoldsIt() {
+        QFETCH(QString, given);
+        frmNote* note = openNote(QStringLiteral("given.txt"));
+        QVERIFY(note);
+        tb::platform::TextBox* box = note->txtNote;
+        box->SetText(given);
+        const QString right = box->Text();
+        QTextCursor c(box->document());
+        c.insertText(QStringLiteral("Z"));
+        QCOMPARE(box->Text(), u'Z' + right);
+        c.deletePreviousChar();
+        QCOMPARE(box->Text(), right);
+        // A change of format alone leaves the text as it was.
+        c.select(QTextCursor::Document);
+        QTextCharFormat bold;
+        bold.setFontWeight(QFont::Bold);
+        c.mergeCharFormat(bold);
+        QCOMPARE(box->Text(), right);
+    }
+
     void editReplacingNoBreakSpace() {
         // The file holds a no-break space; the user turns it into a plain one.
         const QByteArray nbsp = QStringLiteral("\u00a0").toLocal8Bit();
