@@ -64,7 +64,7 @@ constexpr const char* kGroupWritten = "tbGroupWritten";
 
 // WM_HINTS (ICCCM 4.1.2.4): nine 32-bit fields, the window group last.
 constexpr uint32_t kHintsFields = 9;
-constexpr uint32_t kWindowGroupField = 8;
+constexpr uint32_t kInputHint = 1u << 0;
 constexpr uint32_t kWindowGroupHint = 1u << 6;
 
 // Makes the window the leader of a group of its own. Qt puts every window
@@ -72,22 +72,16 @@ constexpr uint32_t kWindowGroupHint = 1u << 6;
 // group; KWin then hides it whenever a window outside the group is active
 // (its "hide utility windows for inactive applications"), but never a
 // window whose group has no other member. Only the group changes: the
-// window stays a tool window, stacked and placed as before. Qt writes
-// WM_HINTS when it makes the native window and later only changes other
-// fields, keeping the group.
-void writeOwnGroup(xcb_connection_t* c, xcb_window_t id) {
-    xcb_get_property_reply_t* r = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, kHintsFields),
-        nullptr);
+// window stays a tool window, stacked and placed as before.
+// Written whole rather than read and changed (a round trip per note): until
+// a window is first shown Qt's hints on it are only its group and whether
+// it takes the keyboard focus, and later Qt reads them before it changes
+// another field, keeping the group.
+void writeOwnGroup(xcb_connection_t* c, const QWidget* window, xcb_window_t id) {
     uint32_t hints[kHintsFields] = {};
-    if (r) {
-        const int have = r->format == 32 ? xcb_get_property_value_length(r) / 4 : 0;
-        memcpy(hints, xcb_get_property_value(r),
-               sizeof(uint32_t) * static_cast<size_t>(std::min<int>(have, kHintsFields)));
-        free(r);
-    }
-    hints[0] |= kWindowGroupHint;
-    hints[kWindowGroupField] = id;
+    hints[0] = kInputHint | kWindowGroupHint;
+    hints[1] = window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus) ? 0 : 1;
+    hints[8] = id;
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32,
                         kHintsFields, hints);
 }
@@ -173,7 +167,7 @@ void writeStates(QWidget* window) {
     // reading the hints back costs a round trip.
     if (window->property(kOwnGroup).toBool() &&
         window->property(kGroupWritten).value<xcb_window_t>() != id) {
-        writeOwnGroup(c, id);
+        writeOwnGroup(c, window, id);
         window->setProperty(kGroupWritten, QVariant::fromValue(id));
     }
     if (!window->testAttribute(Qt::WA_Mapped)) passStatesOnOnceMapped(c, id);
