@@ -23,7 +23,8 @@ static atomic_int reported;
 
 void* xcb_wait_for_reply(void* c, unsigned int request, void** e) {
     static void* (*real)(void*, unsigned int, void**);
-    if (!real) real = (void* (*)(void*, unsigned int, void**))dlsym(RTLD_NEXT, "xcb_wait_for_reply");
+    if (!real)
+        real = (void* (*)(void*, unsigned int, void**))dlsym(RTLD_NEXT, "xcb_wait_for_reply");
     atomic_fetch_add(&waits, 1);
     return real(c, request, e);
 }
