@@ -630,8 +630,10 @@ check "the uninstaller ends the running program" ended 30
 check "... with status 0" test "${status:-1}" = 0
 check "the uninstaller removes the program" within 30 test ! -e "$programs/tackbloom.exe"
 check "... every file of it" within 10 test ! -e "$programs" || ls -la "$programs"
-check "... the Startup shortcut" test ! -e "$startup/Shortcut to Tackbloom.lnk"
-check "... and its Uninstall entry" eval "! wine reg query '$key' >/dev/null 2>&1"
+# The uninstaller runs on from a copy of itself and removes the program's
+# folder before the shortcut and the Uninstall entry: each is waited for.
+check "... the Startup shortcut" within 10 test ! -e "$startup/Shortcut to Tackbloom.lnk"
+check "... and its Uninstall entry" within 10 eval "! wine reg query '$key' >/dev/null 2>&1"
 check "the notes stay" test -d "$local_app_data/Tackbloom/Notes"
 check "... the one rewritten outside as it was written" \
   same_bytes "$local_app_data/Tackbloom/Notes/Hello.txt" "$work/hello.new"
