@@ -64,6 +64,8 @@ constexpr const char* kGroupWritten = "tbGroupWritten";
 
 // WM_HINTS (ICCCM 4.1.2.4): nine 32-bit fields, the window group last.
 constexpr uint32_t kHintsFields = 9;
+constexpr uint32_t kInputField = 1;
+constexpr uint32_t kWindowGroupField = 8;
 constexpr uint32_t kInputHint = 1u << 0;
 constexpr uint32_t kWindowGroupHint = 1u << 6;
 
@@ -80,8 +82,8 @@ constexpr uint32_t kWindowGroupHint = 1u << 6;
 void writeOwnGroup(xcb_connection_t* c, const QWidget* window, xcb_window_t id) {
     uint32_t hints[kHintsFields] = {};
     hints[0] = kInputHint | kWindowGroupHint;
-    hints[1] = window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus) ? 0 : 1;
-    hints[8] = id;
+    hints[kInputField] = window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus) ? 0 : 1;
+    hints[kWindowGroupField] = id;
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32,
                         kHintsFields, hints);
 }
@@ -89,8 +91,8 @@ void writeOwnGroup(xcb_connection_t* c, const QWidget* window, xcb_window_t id) 
 // While the window manager takes a window in, it and Qt write the window's
 // _NET_WM_STATE and WM_STATE several times, and at every PropertyNotify of
 // either Qt reads both back to learn whether the window was minimised,
-// maximised or made full screen: five round trips for each note at
-// start-up. None of that can be true of a window that has not been mapped
+// maximised or made full screen: three round trips for each note before
+// openbox maps it. None of that can be true of a window that has not been mapped
 // yet, so until its MapNotify those notifications are not passed on; every
 // one after is.
 class StatesUntilMapped : public QAbstractNativeEventFilter {

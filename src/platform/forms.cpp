@@ -423,7 +423,6 @@ QString withLineFeeds(const QString& text) {
     return t;
 }
 
-// Paragraph and line separators as CR LF.
 // The number of line ends when each is CR LF and no other character would end
 // a line or a block in the text box (a lone CR or LF, the Unicode line and
 // paragraph separators, the frame marks QTextCursor takes for block ends).
@@ -445,6 +444,7 @@ std::optional<qsizetype> crLfLineEndsOnly(const QString& text) {
     return ends;
 }
 
+// Paragraph and line separators as CR LF.
 QString withCrLf(const QString& text) {
     auto isBreak = [](QChar c) {
         return c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
