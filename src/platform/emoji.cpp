@@ -18,6 +18,8 @@ constexpr char16_t kTextStyle = 0xFE0E;  // variation selector 15
 constexpr char16_t kEmojiStyle = 0xFE0F; // variation selector 16
 constexpr char32_t kJoiner = 0x200D;
 constexpr char32_t kKeycap = 0x20E3;
+// A block's state while its layout holds emoji formats.
+constexpr int kHasEmojiFormats = 0x454d;
 
 template <std::size_t N> bool in(const emoji_data::Range (&table)[N], char32_t c) {
     if (c < table[0].first) return false;
@@ -107,10 +109,16 @@ void showEmojiInColour(QTextDocument* document) {
                              QList<QTextLayout::FormatRange> ranges;
                              for (const TextRun& r : emojiRuns(block.text()))
                                  ranges.append({r.start, r.length, emoji});
-                             QTextLayout* layout = block.layout();
-                             if (layout && layout->formats() != ranges) {
-                                 layout->setFormats(ranges);
-                                 document->markContentsDirty(block.position(), block.length());
+                             // Asking a block for its layout makes one: a text of many
+                             // lines without emoji would get a layout for every line, most
+                             // never shown. A block keeps its mark and its layout together.
+                             if (!ranges.isEmpty() || block.userState() == kHasEmojiFormats) {
+                                 QTextLayout* layout = block.layout();
+                                 if (layout && layout->formats() != ranges) {
+                                     layout->setFormats(ranges);
+                                     document->markContentsDirty(block.position(), block.length());
+                                 }
+                                 block.setUserState(ranges.isEmpty() ? -1 : kHasEmojiFormats);
                              }
                              if (block == last) break;
                          }

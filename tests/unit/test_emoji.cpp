@@ -81,6 +81,49 @@ class TestEmoji : public QObject {
         box.SetText(QStringLiteral("none left"));
         QCOMPARE(emojiRanges(), QString());
     }
+
+    // Over many lines: a line split, joined, cleared of its emoji and given
+    // it back by undo has the colour font exactly where its emoji are.
+    void textBoxFollowsLinesSplitAndJoined() {
+        const QString family = tb::platform::colourEmojiFamily();
+        if (family.isEmpty()) QSKIP("no colour emoji font installed (fonts-noto-color-emoji)");
+        tb::platform::TextBox box(nullptr);
+        // Each block's emoji ranges, blocks apart by '|'.
+        auto emojiRanges = [&box, &family] {
+            QStringList blocks;
+            for (QTextBlock b = box.document()->begin(); b.isValid(); b = b.next()) {
+                QStringList r;
+                for (const QTextLayout::FormatRange& f : b.layout()->formats())
+                    if (f.format.fontFamilies().toStringList() == QStringList{family})
+                        r << QStringLiteral("%1+%2").arg(f.start).arg(f.length);
+                blocks << r.join(u' ');
+            }
+            return blocks.join(u'|');
+        };
+        auto cursorAt = [&box](int position) {
+            QTextCursor c(box.document());
+            c.setPosition(position);
+            return c;
+        };
+        box.SetText(u"plain\r\nb 👍\r\nlast"_qs);
+        QCOMPARE(emojiRanges(), QStringLiteral("|2+2|"));
+        cursorAt(8).insertBlock(); // "b " | "👍"
+        QCOMPARE(emojiRanges(), QStringLiteral("||0+2|"));
+        cursorAt(9).deletePreviousChar(); // joined again
+        QCOMPARE(emojiRanges(), QStringLiteral("|2+2|"));
+        cursorAt(2).insertBlock(); // "pl" | "ain"
+        QCOMPARE(emojiRanges(), QStringLiteral("||2+2|"));
+        QTextCursor emoji = cursorAt(9);
+        emoji.setPosition(11, QTextCursor::KeepAnchor);
+        QCOMPARE(emoji.selectedText(), u"👍"_qs);
+        emoji.removeSelectedText();
+        QCOMPARE(emojiRanges(), QStringLiteral("|||"));
+        box.document()->undo();
+        QCOMPARE(emojiRanges(), QStringLiteral("||2+2|"));
+        cursorAt(11).deleteChar(); // the emoji's line joined to the last
+        QCOMPARE(emojiRanges(), QStringLiteral("||2+2"));
+        QCOMPARE(box.Text(), u"pl\r\nain\r\nb 👍last"_qs);
+    }
 };
 
 QTEST_MAIN(TestEmoji)
