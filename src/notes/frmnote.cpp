@@ -189,6 +189,13 @@ void frmNote::showContent(const store::NoteContent& content) {
         platform::desktop::keepAbove(this, onTop);
     }
     if (stripWidth == 0) stripWidth = clientWidth;
+    // Opening, the text box goes where the note will show it before the text
+    // comes in: a big text is then laid out once, at its width.
+    if (record && !isVisible() && noteLeft > 0) {
+        const layout::NoteLayout l =
+            mIsUp ? layoutFor(stripWidth, stripHeight()) : layoutFor(clientWidth, clientHeight);
+        step([&] { place(txtNote, l.text); });
+    }
     txtNote->SetText(content.text);
     textSet_ = true;
     txtNote->setReadOnly(content.kind == store::FileKind::Binary);

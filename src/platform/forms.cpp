@@ -392,6 +392,9 @@ constexpr qsizetype kLongParagraph = 12 * 1024;
 constexpr qsizetype kJoinedBlock = 8 * 1024;
 // Marks a block that continues the paragraph of the block before it.
 constexpr int kJoinedToPrevious = QTextFormat::UserProperty + 1;
+// How many lines' layouts are made at a time after a text of many lines
+// came in: a few milliseconds' work.
+constexpr int kLayoutsAtOnce = 4096;
 
 bool joinedToPrevious(const QTextBlock& b) {
     return b.blockFormat().boolProperty(kJoinedToPrevious);
@@ -603,6 +606,21 @@ void TextBox::Select(int start, int length) {
 }
 
 void TextBox::SetText(const QString& text) {
+    // A box not shown yet takes the size it was given when it shows, and
+    // every change of its width lays out every line of the text anew, each
+    // getting a layout of its own: taken now, before the text, a note of
+    // many lines makes only the layouts of the lines it shows.
+    const bool hidden = !isVisible();
+    if (hidden) {
+        // The box's own resize places its viewport, whose resize sets the
+        // document's width.
+        for (QWidget* w : {static_cast<QWidget*>(this), viewport()}) {
+            if (!w->testAttribute(Qt::WA_PendingResizeEvent)) continue;
+            QResizeEvent resized(w->size(), QSize());
+            QCoreApplication::sendEvent(w, &resized);
+            w->setAttribute(Qt::WA_PendingResizeEvent, false);
+        }
+    }
     const QString t = withLineFeeds(text);
     // A change of wrap lays out the text the box holds at the time: wrap
     // anywhere before a long run comes in, and at words only once it is gone.
@@ -645,6 +663,14 @@ void TextBox::SetText(const QString& text) {
     }
     settingText_ = false;
     if (!longRun) setWrap(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // The layouts of a text of many lines come after it shows: when the
+    // widest line narrows, Qt measures every line again, making a layout
+    // for each line that has none, all within one key.
+    layouts_.stop();
+    if (hidden && document()->blockCount() > kLayoutsAtOnce) {
+        layoutsFrom_ = 0;
+        layouts_.start(0, this);
+    }
     // Text() would give back the given text itself when every line end in it
     // is CR LF and nothing else in it ends a line or a block: known without
     // reading the document. The block count confirms it.
@@ -653,6 +679,18 @@ void TextBox::SetText(const QString& text) {
         text_ = text;
         textKnown_ = true;
     }
+}
+
+void TextBox::timerEvent(QTimerEvent* e) {
+    if (e->timerId() != layouts_.timerId()) {
+        QPlainTextEdit::timerEvent(e);
+        return;
+    }
+    QTextBlock b = document()->findBlockByNumber(layoutsFrom_);
+    for (int n = 0; b.isValid() && n < kLayoutsAtOnce; ++n, b = b.next())
+        (void)b.layout();
+    layoutsFrom_ += kLayoutsAtOnce;
+    if (!b.isValid()) layouts_.stop();
 }
 
 void TextBox::insertJoined(QTextCursor& c, const QString& text) {

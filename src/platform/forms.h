@@ -4,6 +4,7 @@
 // before the window goes away while the object lives on.
 #pragma once
 
+#include <QBasicTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTextOption>
@@ -192,6 +193,7 @@ class TextBox : public QPlainTextEdit, public Placed {
     void inputMethodEvent(QInputMethodEvent* e) override;
     void insertFromMimeData(const QMimeData* source) override;
     QMimeData* createMimeDataFromSelection() const override;
+    void timerEvent(QTimerEvent* e) override;
 
   private:
     // The text between two document positions with the joins left out and
@@ -217,6 +219,10 @@ class TextBox : public QPlainTextEdit, public Placed {
     // note out of the document takes many milliseconds each time.
     mutable QString text_;
     mutable bool textKnown_ = false;
+    // Makes the layouts of the lines of a big text a few at a time, from
+    // the line numbered `layoutsFrom_` on (see SetText).
+    QBasicTimer layouts_;
+    int layoutsFrom_ = 0;
 };
 
 // A label whose width and height follow its caption, on one line.

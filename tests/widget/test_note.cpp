@@ -591,6 +591,36 @@ class TestNote : public QObject, public tbtest::NotesFolder<> {
         QCOMPARE(box->Text(), right);
     }
 
+    // A text of many lines, put into the note before the note first shows,
+    // is laid out at the width the note shows it at, wrapped or rolled up.
+    void textLaidOutAtTheWidthShown_data() {
+        QTest::addColumn<bool>("rolled");
+        QTest::newRow("unrolled") << false;
+        QTest::newRow("rolled up") << true;
+    }
+    void textLaidOutAtTheWidthShown() {
+        QFETCH(bool, rolled);
+        QByteArray text = "a first line of words, long enough to wrap more than once in a "
+                          "note of the usual width and in its strip";
+        for (int i = 0; i < 6000; ++i)
+            text += "\r\nline " + QByteArray::number(i);
+        frmNote* note =
+            openNote(QStringLiteral("many.txt"), rolled ? rolledUpNote(text) : placedNote(text));
+        QVERIFY(note);
+        QVERIFY(QTest::qWaitForWindowExposed(note));
+        tb::platform::TextBox* box = note->txtNote;
+        (void)box->viewport()->grab();
+        // Lines as wide as the box, less the document's margin each side.
+        const qreal width = box->viewport()->width() - 2 * box->document()->documentMargin();
+        const QTextLayout* first = box->document()->firstBlock().layout();
+        QVERIFY(first->lineCount() > 1);
+        for (int i = 0; i < first->lineCount(); ++i) {
+            QCOMPARE(first->lineAt(i).width(), width);
+            QVERIFY(first->lineAt(i).naturalTextWidth() <= width);
+        }
+        QCOMPARE(box->Text(), QString::fromLatin1(text));
+    }
+
     void editReplacingNoBreakSpace() {
         // The file holds a no-break space; the user turns it into a plain one.
         const QByteArray nbsp = QStringLiteral("\u00a0").toLocal8Bit();
