@@ -663,11 +663,11 @@ void TextBox::SetText(const QString& text) {
     }
     settingText_ = false;
     if (!longRun) setWrap(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    // The layouts of a text of many lines come after it shows: when the
-    // widest line narrows, Qt measures every line again, making a layout
-    // for each line that has none, all within one key.
+    // The layouts of a text of many lines are made after it is set, a few
+    // at a time: when the widest line narrows, Qt measures every line again,
+    // making a layout for each line that has none, all within one key.
     layouts_.stop();
-    if (hidden && document()->blockCount() > kLayoutsAtOnce) {
+    if (document()->blockCount() > kLayoutsAtOnce) {
         layoutsFrom_ = 0;
         layouts_.start(0, this);
     }
