@@ -184,6 +184,10 @@ int main(int argc, char** argv) {
     (void)note->grab();
     const double paintMs = ms(step);
     const double openMs = ms(all);
+    // A user's first key comes some time after the note shows: BENCH_PAUSE_MS
+    // lets the program have that time first (0: type at once).
+    const int pauseMs = qEnvironmentVariableIntValue("BENCH_PAUSE_MS");
+    if (pauseMs > 0) QTest::qWait(pauseMs);
 
     std::vector<double> atStart, atMiddle, atEnd;
     for (int i = 0; i < keys; ++i)
@@ -225,8 +229,8 @@ int main(int argc, char** argv) {
 
     std::printf("shape=%s\nbytes=%zu\nplatform=%s\n", shape.c_str(), text.size(),
                 qPrintable(QGuiApplication::platformName()));
-    std::printf("load_ms=%.1f\nshow_ms=%.1f\npaint_ms=%.1f\nopen_ms=%.1f\n", loadMs, showMs,
-                paintMs, openMs);
+    std::printf("load_ms=%.1f\nshow_ms=%.1f\npaint_ms=%.1f\nopen_ms=%.1f\npause_ms=%d\n", loadMs,
+                showMs, paintMs, openMs, pauseMs);
     std::printf("key_start_median_ms=%.2f\nkey_start_max_ms=%.2f\n", median(atStart),
                 atStart.empty() ? -1 : *std::max_element(atStart.begin(), atStart.end()));
     std::printf("key_middle_median_ms=%.2f\nkey_middle_max_ms=%.2f\n", median(atMiddle),

@@ -38,6 +38,9 @@
 #   BENCH_BIN        another build folder whose tackbloom and
 #                    bench/bench_bignote are measured as they are, instead of
 #                    building them here (to compare two builds)
+#   BENCH_PAUSE_MS   how long the in-process part lets the program run
+#                    after the note shows before it types (default 0: at
+#                    once)
 #   BENCH_NICE       nice level of the desktop and the programs when run as
 #                    root (default -10, as bench/run.sh; 0 leaves it alone)
 # Results: build/bench/results/bignote-table.md and bignote-raw.txt.
