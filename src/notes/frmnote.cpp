@@ -187,6 +187,7 @@ void frmNote::showContent(const store::NoteContent& content) {
     if (onTop != onTop_) {
         onTop_ = onTop;
         platform::desktop::keepAbove(this, onTop);
+        restacked();
     }
     if (stripWidth == 0) stripWidth = clientWidth;
     txtNote->SetText(content.text);
@@ -241,6 +242,7 @@ void frmNote::SetNoteColor(NoteColor color) {
 void frmNote::SetKeepOnTop(bool keep) {
     onTop_ = keep;
     platform::desktop::keepAbove(this, keep);
+    restacked();
     noteChanged();
 }
 
