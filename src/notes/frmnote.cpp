@@ -187,6 +187,7 @@ void frmNote::showContent(const store::NoteContent& content) {
     if (onTop != onTop_) {
         onTop_ = onTop;
         platform::desktop::keepAbove(this, onTop);
+        restacked();
     }
     if (stripWidth == 0) stripWidth = clientWidth;
     // Opening, the text box goes where the note will show it before the text
@@ -248,6 +249,7 @@ void frmNote::SetNoteColor(NoteColor color) {
 void frmNote::SetKeepOnTop(bool keep) {
     onTop_ = keep;
     platform::desktop::keepAbove(this, keep);
+    restacked();
     noteChanged();
 }
 

@@ -10,6 +10,7 @@ void DesktopMoves::mapped() {
     settled_ = false;
     exposed_ = false;
     userMoving_ = userSizing_ = false;
+    restackedAt_.reset();
 }
 
 void DesktopMoves::exposed(bool exposed, QPoint at) {
@@ -29,6 +30,7 @@ void DesktopMoves::minimized() {
     settled_ = false;
     exposed_ = false;
     userMoving_ = userSizing_ = false;
+    restackedAt_.reset();
 }
 
 void DesktopMoves::screensChanged() {
@@ -37,11 +39,13 @@ void DesktopMoves::screensChanged() {
     // again (a busy window manager).
     settled_ = false;
     userMoving_ = userSizing_ = false;
+    restackedAt_.reset();
     screensChangedAt_ = steadyMs();
 }
 
 void DesktopMoves::userAtWindow(QPoint at) {
     screensChangedAt_.reset();
+    restackedAt_.reset();
     userMoving_ = userSizing_ = false;
     at_ = at;
     settle(at);
@@ -73,9 +77,18 @@ void DesktopMoves::pointerBack() {
 
 void DesktopMoves::programMoved(QPoint from, QPoint to) {
     userMoving_ = userSizing_ = false;
+    restackedAt_.reset();
     leftBehind_ = from;
     placed_ = to;
     at_ = to;
+}
+
+void DesktopMoves::programRestacked(QPoint at) {
+    // Before the window manager has placed the window, its reports are
+    // that placing anyway.
+    if (!settled_) return;
+    restackedAt_ = at;
+    restackedMs_ = steadyMs();
 }
 
 bool DesktopMoves::screensChanging(qint64 now) const {
@@ -91,11 +104,23 @@ void DesktopMoves::settle(QPoint at) {
 bool DesktopMoves::isMove(QPoint at, bool atPlaceGiven) {
     const QPoint before = at_;
     at_ = at;
+    misplaced_.reset();
     if (userSizing_) return false;
     if (userMoving_) {
         if (at == placed_) return false;
         placed_ = at;
         return true;
+    }
+    if (restackedAt_) {
+        if (steadyMs() - restackedMs_ >= kRestackReportMs) {
+            restackedAt_.reset();
+        } else if (at != *restackedAt_) {
+            // Wine reports a remade window once: a place after this one is
+            // judged as any other.
+            misplaced_ = *restackedAt_;
+            restackedAt_.reset();
+            return false;
+        }
     }
     if (screensChangedAt_) {
         const qint64 now = steadyMs();

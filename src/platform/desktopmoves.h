@@ -23,6 +23,11 @@ Q_DECLARE_LOGGING_CATEGORY(lcMoves)
 // moves for the change can come after the window has been exposed again.
 inline constexpr qint64 kScreenChangeMovesMs = 1500;
 
+// After the program changes the window's stacking, how long a false place
+// the window system reports for it is looked for. Wine's report comes with
+// the next events the program reads, well inside this.
+inline constexpr qint64 kRestackReportMs = 1000;
+
 class DesktopMoves {
   public:
     // Mapped (shown) again: the window manager places it before it lets it
@@ -57,10 +62,23 @@ class DesktopMoves {
     // The program moved the window from `from` to `to`; the window system
     // may still report `from`, from before it carried the move out.
     void programMoved(QPoint from, QPoint to);
+    // The program kept the window standing at `at` on top of others, or
+    // stopped. Under Wine a window the user made active becomes managed at
+    // the change: Wine remakes the X window, and may read the new one's
+    // place as the window manager's frame stands before it is placed, at
+    // (0, 0), while the window stays at `at` on the screen. So a place
+    // other than `at` reported soon after, the user not at the window, is
+    // not a move: misplaced() then says where the window stands.
+    void programRestacked(QPoint at);
     // The window system reports the window at `at`; `atPlaceGiven` when
     // that is where the program last put it. True when the report is
     // someone's move of the window.
     bool isMove(QPoint at, bool atPlaceGiven);
+    // After isMove: where the window stands when the report was a false
+    // place; the window is put back there, or the window system goes on
+    // taking the false one for its place (and Wine hands clicks and the
+    // window's next moves to it).
+    std::optional<QPoint> misplaced() const { return misplaced_; }
 
   private:
     void settle(QPoint at);
@@ -78,6 +96,10 @@ class DesktopMoves {
     // Where it was last known to stand.
     QPoint at_;
     std::optional<QPoint> leftBehind_;
+    // Where the window stood when the program restacked it, and when.
+    std::optional<QPoint> restackedAt_;
+    qint64 restackedMs_ = 0;
+    std::optional<QPoint> misplaced_;
 };
 
 } // namespace tb::platform

@@ -300,6 +300,22 @@ void Form::userSizeStarted() {
     moves_.userSizeStarted(pos());
 }
 
+void Form::restacked() {
+    if (!isVisible()) return;
+    qCDebug(lcMoves) << this << "restacked at" << pos();
+    moves_.programRestacked(pos());
+}
+
+void Form::putBack(QPoint misplaced, QPoint at) {
+    // Reported elsewhere since: that report was judged on its own.
+    if (!isVisible() || isMinimized() || pos() != misplaced) return;
+    qCDebug(lcMoves) << this << "put back from" << misplaced << "to" << at;
+    ++programmatic_;
+    move(at);
+    --programmatic_;
+    moves_.programMoved(misplaced, at);
+}
+
 bool Form::eventFilter(QObject* watched, QEvent* e) {
     if (watched == windowHandle()) {
         switch (e->type()) {
@@ -334,7 +350,15 @@ void Form::moveEvent(QMoveEvent* e) {
     qCDebug(lcMoves) << this << "at" << pos() << "own" << programmatic_ << "user moving"
                      << moves_.userMoving();
     if (programmatic_ != 0 || !loaded_ || !shownOnce_ || !isVisible() || isMinimized()) return;
-    if (!moves_.isMove(pos(), geom_.atPlaceGiven())) return;
+    if (!moves_.isMove(pos(), geom_.atPlaceGiven())) {
+        if (const auto at = moves_.misplaced()) {
+            qCDebug(lcMoves) << this << "a false place: it stands at" << *at;
+            // Not from inside the window system's report of the false one.
+            QMetaObject::invokeMethod(
+                this, [this, from = pos(), to = *at] { putBack(from, to); }, Qt::QueuedConnection);
+        }
+        return;
+    }
     qCDebug(lcMoves) << this << "moved through the desktop to" << pos();
     geom_.forgetPlaceGiven();
     OnMovedByDesktop();

@@ -118,6 +118,8 @@ class Form : public QWidget {
     void userMoveStarted();
     // The user began to size the window from its bottom-right corner.
     void userSizeStarted();
+    // The program has just kept the window on top of others, or stopped.
+    void restacked();
 
   protected:
     virtual void OnLoad() {}
@@ -147,6 +149,9 @@ class Form : public QWidget {
     void apply(std::optional<double> left, std::optional<double> top, std::optional<double> width,
                std::optional<double> height);
     void raiseResize();
+    // Moves the window reported at the false place `misplaced` back to
+    // where it stands, `at`, so that the window system has it there too.
+    void putBack(QPoint misplaced, QPoint at);
     TwipGeometry geom_;
     bool loaded_ = false;
     bool shownOnce_ = false;

@@ -6,6 +6,7 @@
 #include "platform/desktopmoves.h"
 
 using tb::platform::DesktopMoves;
+using tb::platform::kRestackReportMs;
 using tb::platform::kScreenChangeMovesMs;
 
 class TestDesktopMoves : public QObject {
@@ -30,13 +31,17 @@ class TestDesktopMoves : public QObject {
     // "wait MS", "press", "drag" (the user's move starts), "size" (the
     // user's size from the corner starts), "back" (the pointer comes back
     // with no button held), "program X,Y"
-    // (the program moves it there), "given X,Y" (reported where the
-    // program put it), and "X,Y yes|no": a report, and whether it is taken
-    // as someone's move.
+    // (the program moves it there), "restack" (the program keeps it on
+    // top), "given X,Y" (reported where the program put it), "X,Y yes|no":
+    // a report, and whether it is taken as someone's move, and "stands X,Y"
+    // or "stands -": after the last report, where the window is to be put
+    // back, or nowhere.
     void rules_data() {
         QTest::addColumn<QStringList>("steps");
         const QString quiet = QStringLiteral("wait %1").arg(kScreenChangeMovesMs);
         const QString almost = QStringLiteral("wait %1").arg(kScreenChangeMovesMs - 1);
+        const QString restackAlmost = QStringLiteral("wait %1").arg(kRestackReportMs - 1);
+        const QString restackOver = QStringLiteral("wait %1").arg(kRestackReportMs);
         QTest::newRow("placed before it shows, then moved")
             << QStringList{"80,90 no", "expose", "80,90 no", "300,200 yes", "300,210 yes"};
         QTest::newRow("mapped again: placed again before it shows")
@@ -80,6 +85,33 @@ class TestDesktopMoves : public QObject {
             << QStringList{"expose", "screens", "size", "0,0 no", "back", "300,300 yes"};
         QTest::newRow("the user's drag is over at the program's move")
             << QStringList{"expose", "drag", "300,300 yes", "program 50,50", "300,300 no"};
+        // Wine remakes a window the user made active when it is restacked,
+        // and can report it at the window manager's frame corner.
+        QTest::newRow("restacked: a false place, put back, then a late report of it")
+            << QStringList{"expose",          "restack", "0,0 no",   "stands 100,100",
+                           "program 100,100", "0,0 no",  "stands -", "300,300 yes"};
+        QTest::newRow("restacked: a false place at the end of the time for it")
+            << QStringList{"expose", "restack", restackAlmost, "0,0 no", "stands 100,100"};
+        QTest::newRow("restacked: one false place, the next report judged as ever")
+            << QStringList{"expose", "restack", "0,0 no", "300,300 yes", "stands -"};
+        QTest::newRow("restacked: its own place reported, a false one still looked for")
+            << QStringList{"expose",   "restack", "100,100 no",
+                           "stands -", "0,0 no",  "stands 100,100"};
+        QTest::newRow("restacked a while ago: a move")
+            << QStringList{"expose", "restack", restackOver, "300,300 yes", "stands -"};
+        QTest::newRow("restacked, then the user at the window: a move")
+            << QStringList{"expose", "restack", "press", "300,300 yes", "stands -"};
+        QTest::newRow("restacked, then the user's drag")
+            << QStringList{"expose", "restack", "drag", "300,300 yes", "stands -"};
+        QTest::newRow("restacked, then moved by the program: its late report, then a move")
+            << QStringList{"expose",     "restack",  "program 400,400",
+                           "100,100 no", "stands -", "300,300 yes"};
+        QTest::newRow("restacked before it shows: the window manager places it")
+            << QStringList{"restack", "80,90 no", "stands -", "expose", "300,300 yes"};
+        QTest::newRow("restacked, then shown again: placed again") << QStringList{
+            "expose", "restack", "map", "50,50 no", "stands -", "expose", "60,60 yes"};
+        QTest::newRow("restacked, then the screens changed: the window manager's move")
+            << QStringList{"expose", "restack", "screens", "90,90 no", "stands -"};
     }
     void rules() {
         QFETCH(QStringList, steps);
@@ -109,6 +141,12 @@ class TestDesktopMoves : public QObject {
                 moves.userSizeStarted(at);
             } else if (w[0] == "back") {
                 moves.pointerBack();
+            } else if (w[0] == "restack") {
+                moves.programRestacked(at);
+            } else if (w[0] == "stands") {
+                const std::optional<QPoint> expected =
+                    w[1] == "-" ? std::nullopt : std::optional<QPoint>(point(w[1]));
+                QVERIFY2(moves.misplaced() == expected, qPrintable(step));
             } else if (w[0] == "program") {
                 const QPoint to = point(w[1]);
                 moves.programMoved(at, to);

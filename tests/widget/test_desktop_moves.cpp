@@ -199,6 +199,30 @@ class TestDesktopMoves : public QObject, public tbtest::NotesFolder<> {
         QVERIFY2(saved.startsWith("3000,1500,"), saved.constData());
     }
 
+    // Kept on top from its menu: Wine remakes the note's window (the click
+    // on '?' made it active) and can report it at the corner of the window
+    // manager's frame, (0, 0), while it stands where it was. The note is put
+    // back there, where the window system then has it too, and keeps its
+    // place; a move once the time for that report is over is saved.
+    void keptOnTopWithAFalsePlace() {
+        tb::platform::setSteadyClock(1000);
+        frmNote* note = openNote("kt.txt", placedNote("kt"));
+        QVERIFY(note);
+        note->SetKeepOnTop(true);
+        note->move(0, 0);
+        settle();
+        QCOMPARE(note->pos(), QPoint(100, 200));
+        QCOMPARE(note->remembered().noteLeft, 1500);
+        QCOMPARE(note->remembered().noteTop, 3000);
+        tb::platform::setSteadyClock(1000 + tb::platform::kRestackReportMs);
+        note->move(300, 250);
+        settle();
+        QCOMPARE(note->pos(), QPoint(300, 250));
+        QByteArray moved = record(3750, 4500, 2000, 3000, "kt", 10, 0, false, 3000);
+        moved.insert(moved.size() - 2, ",\"ontop=1\"");
+        QCOMPARE(unloadAndRead(note), moved);
+    }
+
     // Moved while rolled up: the strip and the unrolled note stay at the
     // new place, and it is saved there; sizes are not touched.
     void movedWhileRolledUp() {

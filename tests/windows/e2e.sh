@@ -116,9 +116,10 @@ start_logging_moves() {
     exec wine ./tackbloom.exe "$@") >>"$work/moves.log" 2>&1 &
   pid=$!
 }
+#   show_moves [LOG]      (moves.log unless another log is named)
 show_moves() {
   echo "        the move log:"
-  grep 'tackbloom.moves' "$work/moves.log" | sed 's/^/        /'
+  grep 'tackbloom.moves' "${1:-$work/moves.log}" | sed 's/^/        /'
 }
 running() { kill -0 "$pid" 2>/dev/null; }
 # Waits for the program to end; sets status.
@@ -500,7 +501,10 @@ show_find_list() { echo "        the list: $(find_list | tr '\n' ';')"; }
 # The Find Note window's place and size as Windows has them.
 find_geometry() { windows_list | awk '/ Find Note$/ { print $1, $2, $3, $4; exit }'; }
 
-(cd "$app" && WINEQT_LOGGING_RULES="tackbloom.find.info=true" WINEQT_FORCE_STDERR_LOGGING=1 \
+# With the move log too: Keep on Top can have Wine report a note somewhere
+# it is not.
+(cd "$app" && WINEQT_LOGGING_RULES="tackbloom.find.info=true;tackbloom.moves.debug=true" \
+  WINEQT_FORCE_STDERR_LOGGING=1 \
   exec wine ./tackbloom.exe) >>"$work/find.log" 2>&1 &
 pid=$!
 park_pointer
@@ -516,7 +520,8 @@ check "... paints the note green" within 5 pixels_are \
   "500 200" "#C6EFA8" "503 280" "#C6EFA8" "600 300" "#E4F7D6" || show_pixels
 check "... and is saved as color=green" saved_as "$app/Notes/paint.txt" "$paint_rec,\"color=green\""$'\r'
 check "the note menu's Keep on Top" note_menu 500 200 t
-check "... has Windows keep the note topmost" within 10 kept_as topmost "500 200 240 150"
+check "... has Windows keep the note topmost" within 10 kept_as topmost "500 200 240 150" ||
+  show_moves "$work/find.log"
 check "... saved as ontop=1" saved_as "$app/Notes/paint.txt" "$paint_rec,\"color=green\",\"ontop=1\""$'\r'
 check "... and leaves the other notes as they were" kept_as normal "800 200 240 150" "500 350 240 16"
 
