@@ -75,9 +75,8 @@ class DesktopMoves {
     // someone's move of the window.
     bool isMove(QPoint at, bool atPlaceGiven);
     // After isMove: where the window stands when the report was a false
-    // place; the window is put back there, or the window system goes on
-    // taking the false one for its place (and Wine hands clicks and the
-    // window's next moves to it).
+    // place. The window is to be put back there, or the window system goes
+    // on taking the false place for its own.
     std::optional<QPoint> misplaced() const { return misplaced_; }
 
   private:

@@ -144,9 +144,9 @@ class TestDesktopMoves : public QObject {
             } else if (w[0] == "restack") {
                 moves.programRestacked(at);
             } else if (w[0] == "stands") {
-                const std::optional<QPoint> expected =
-                    w[1] == "-" ? std::nullopt : std::optional<QPoint>(point(w[1]));
-                QVERIFY2(moves.misplaced() == expected, qPrintable(step));
+                const std::optional<QPoint> p = moves.misplaced();
+                const QString stands = p ? QStringLiteral("%1,%2").arg(p->x()).arg(p->y()) : "-";
+                QCOMPARE(stands, w[1]);
             } else if (w[0] == "program") {
                 const QPoint to = point(w[1]);
                 moves.programMoved(at, to);
