@@ -13,6 +13,20 @@ using tb::platform::TextRun;
 using Runs = std::vector<TextRun>;
 Q_DECLARE_METATYPE(Runs)
 
+// Where the box's text is drawn in the colour emoji font `family`:
+// "START+LENGTH" ranges in each block, blocks apart by '|'.
+QString emojiRangesOf(const tb::platform::TextBox& box, const QString& family) {
+    QStringList blocks;
+    for (QTextBlock b = box.document()->begin(); b.isValid(); b = b.next()) {
+        QStringList r;
+        for (const QTextLayout::FormatRange& f : b.layout()->formats())
+            if (f.format.fontFamilies().toStringList() == QStringList{family})
+                r << QStringLiteral("%1+%2").arg(f.start).arg(f.length);
+        blocks << r.join(u' ');
+    }
+    return blocks.join(u'|');
+}
+
 class TestEmoji : public QObject {
     Q_OBJECT
 
@@ -60,14 +74,7 @@ class TestEmoji : public QObject {
         const QString family = tb::platform::colourEmojiFamily();
         if (family.isEmpty()) QSKIP("no colour emoji font installed (fonts-noto-color-emoji)");
         tb::platform::TextBox box(nullptr);
-        auto emojiRanges = [&box, &family] {
-            QStringList r;
-            const QTextBlock b = box.document()->firstBlock();
-            for (const QTextLayout::FormatRange& f : b.layout()->formats())
-                if (f.format.fontFamilies().toStringList() == QStringList{family})
-                    r << QStringLiteral("%1+%2").arg(f.start).arg(f.length);
-            return r.join(u' ');
-        };
+        auto emojiRanges = [&box, &family] { return emojiRangesOf(box, family); };
         const QString text = u"ok 👍🏽"_qs;
         box.SetText(text);
         QCOMPARE(emojiRanges(), QStringLiteral("3+4"));
@@ -88,18 +95,7 @@ class TestEmoji : public QObject {
         const QString family = tb::platform::colourEmojiFamily();
         if (family.isEmpty()) QSKIP("no colour emoji font installed (fonts-noto-color-emoji)");
         tb::platform::TextBox box(nullptr);
-        // Each block's emoji ranges, blocks apart by '|'.
-        auto emojiRanges = [&box, &family] {
-            QStringList blocks;
-            for (QTextBlock b = box.document()->begin(); b.isValid(); b = b.next()) {
-                QStringList r;
-                for (const QTextLayout::FormatRange& f : b.layout()->formats())
-                    if (f.format.fontFamilies().toStringList() == QStringList{family})
-                        r << QStringLiteral("%1+%2").arg(f.start).arg(f.length);
-                blocks << r.join(u' ');
-            }
-            return blocks.join(u'|');
-        };
+        auto emojiRanges = [&box, &family] { return emojiRangesOf(box, family); };
         auto cursorAt = [&box](int position) {
             QTextCursor c(box.document());
             c.setPosition(position);
