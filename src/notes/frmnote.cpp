@@ -134,6 +134,10 @@ layout::NoteLayout frmNote::layoutFor(double width, double height) const {
     return layout::noteLayout({mIsUp, width, height, txtNote->FontSize(), Label1->Width()});
 }
 
+layout::NoteLayout frmNote::recordLayout() const {
+    return mIsUp ? layoutFor(stripWidth, stripHeight()) : layoutFor(clientWidth, clientHeight);
+}
+
 namespace {
 void place(platform::Placed* c, const layout::Box& b) {
     c->Move(b.left, b.top, b.width, b.height);
@@ -186,16 +190,13 @@ void frmNote::showContent(const store::NoteContent& content) {
     const bool onTop = record && f.onTop;
     if (onTop != onTop_) {
         onTop_ = onTop;
-        platform::desktop::keepAbove(this, onTop);
-        restacked();
+        KeepAbove(onTop);
     }
     if (stripWidth == 0) stripWidth = clientWidth;
     // Opening, the text box goes where the note will show it before the text
     // comes in: a big text is then laid out once, at its width.
     if (record && !isVisible() && noteLeft > 0) {
-        const layout::NoteLayout l =
-            mIsUp ? layoutFor(stripWidth, stripHeight()) : layoutFor(clientWidth, clientHeight);
-        step([&] { place(txtNote, l.text); });
+        step([&] { place(txtNote, recordLayout().text); });
     }
     txtNote->SetText(content.text);
     textSet_ = true;
@@ -248,8 +249,7 @@ void frmNote::SetNoteColor(NoteColor color) {
 
 void frmNote::SetKeepOnTop(bool keep) {
     onTop_ = keep;
-    platform::desktop::keepAbove(this, keep);
-    restacked();
+    KeepAbove(keep);
     noteChanged();
 }
 
@@ -557,7 +557,7 @@ void frmNote::rollUpSteps() {
     ResumeNext step;
     step([&] { Move(shownLeft(), shownTop(), stripWidth, stripHeight()); });
     txtNote->SetToolTipText(txtNote->Text());
-    const layout::NoteLayout l = layoutFor(stripWidth, stripHeight());
+    const layout::NoteLayout l = recordLayout();
     step([&] { place(txtNote, l.text); });
     step([&] { Shangle1->Move(l.gripOnRoll.x, l.gripOnRoll.y); });
     Label1->setVisible(l.labelShown);
@@ -569,7 +569,7 @@ void frmNote::unrollSteps() {
     step([&] {
         Move(shownLeft(), shownTop(), clientWidth + frameWidth(), clientHeight + frameHeight());
     });
-    const layout::NoteLayout l = layoutFor(clientWidth, clientHeight);
+    const layout::NoteLayout l = recordLayout();
     step([&] { place(txtNote, l.text); });
     Label1->setVisible(l.labelShown);
 }

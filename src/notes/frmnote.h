@@ -136,6 +136,9 @@ class frmNote : public platform::Form {
     void resizeUnrolled();
     void resizeRolledUp();
     layout::NoteLayout layoutFor(double width, double height) const;
+    // The layout of the note as its record sizes it: the strip when rolled
+    // up, the client area when not.
+    layout::NoteLayout recordLayout() const;
 
     NoteHost& host_;
 

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/accessible.h"
+#include "platform/desktop.h"
 #include "platform/emoji.h"
 #include "platform/onerror.h"
 #include "platform/system.h"
@@ -300,7 +301,8 @@ void Form::userSizeStarted() {
     moves_.userSizeStarted(pos());
 }
 
-void Form::restacked() {
+void Form::KeepAbove(bool keep) {
+    desktop::keepAbove(this, keep);
     if (!isVisible()) return;
     qCDebug(lcMoves) << this << "restacked at" << pos();
     moves_.programRestacked(pos());
@@ -634,8 +636,7 @@ void TextBox::SetText(const QString& text) {
     // every change of its width lays out every line of the text anew, each
     // getting a layout of its own: taken now, before the text, a note of
     // many lines makes only the layouts of the lines it shows.
-    const bool hidden = !isVisible();
-    if (hidden) {
+    if (!isVisible()) {
         // The box's own resize places its viewport, whose resize sets the
         // document's width.
         for (QWidget* w : {static_cast<QWidget*>(this), viewport()}) {

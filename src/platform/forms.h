@@ -118,8 +118,10 @@ class Form : public QWidget {
     void userMoveStarted();
     // The user began to size the window from its bottom-right corner.
     void userSizeStarted();
-    // The program has just kept the window on top of others, or stopped.
-    void restacked();
+    // Keeps the window on top of other windows, or stops. A place the window
+    // system reports right after that is not where the window stands is not
+    // taken for a move (see DesktopMoves::programRestacked).
+    void KeepAbove(bool keep);
 
   protected:
     virtual void OnLoad() {}
