@@ -64,6 +64,24 @@ void syncNativeGeometry(QWidget* window) {
         native->setPosition(window->pos());
 }
 
+namespace {
+// A hidden window's native one keeps the size and place it had until the
+// window shows. The window system then reports that old size once more (a
+// request that only restacks the window is answered with it), and when the
+// report is read only after the window has shown, it reads as the desktop
+// resizing the note. The native window follows the form while hidden.
+void nativeFollowsHidden(QWidget* window) {
+    QWindow* native = window->windowHandle();
+    if (!native || window->isVisible()) return;
+    if (!window->testAttribute(Qt::WA_Moved)) {
+        // Never placed by the program: the window manager places it.
+        if (native->size() != window->size()) native->resize(window->size());
+    } else if (native->geometry() != window->geometry()) {
+        native->setGeometry(window->geometry());
+    }
+}
+} // namespace
+
 bool TwipGeometry::given(const Axis& a, int px) const {
     if (a.px == px) return true;
     // At a fractional scale (1.75, say) the window system places and sizes
@@ -113,6 +131,7 @@ void TwipGeometry::Apply(std::optional<double> left, std::optional<double> top,
     if (w_->isWindow()) syncNativeGeometry(w_);
     if (pos != w_->pos()) w_->move(pos);
     if (size != w_->size()) w_->resize(size);
+    if (w_->isWindow()) nativeFollowsHidden(w_);
 }
 
 // ---- Form ----------------------------------------------------------------

@@ -138,6 +138,35 @@ class TestDesktopMoves : public QObject, public tbtest::NotesFolder<> {
         QCOMPARE(form.Left(), 410 * 15.0);
     }
 
+    // A window made before it is placed (a note's is made at its design
+    // size) and then placed and sized while hidden: its native window holds
+    // that place and size before it shows, so nothing the window system
+    // reports later can carry the size it was made at. Sized only, it keeps
+    // no place of its own: the window manager places it.
+    void nativeWindowFollowsWhileHidden_data() {
+        QTest::addColumn<bool>("placed");
+        QTest::newRow("placed and sized") << true;
+        QTest::newRow("sized only") << false;
+    }
+    void nativeWindowFollowsWhileHidden() {
+        QFETCH(bool, placed);
+        tbtest::KeptForm form;
+        form.Move(0, 0, 3060, 2505);
+        (void)form.winId();
+        QWindow* native = form.windowHandle();
+        QVERIFY(native);
+        const QPoint madeAt = native->position();
+        if (placed)
+            form.Move(3000, 4500, 3000, 240);
+        else
+            form.Move(form.Left(), form.Top(), 3000, 240);
+        QVERIFY(form.isHidden());
+        QCOMPARE(native->size(), QSize(200, 16));
+        // The form's place is its frame's; the native window's is inside it.
+        if (placed) QCOMPARE(form.pos(), QPoint(200, 300));
+        QCOMPARE(native->position(), placed ? form.geometry().topLeft() : madeAt);
+    }
+
     // A drag by the note's background just after a change of the screens:
     // the press returns as the drag starts, and the moves that follow are
     // the user's, whoever carries them out.
