@@ -6,6 +6,17 @@ bench_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bench_build="$bench_root/build"
 bench_bin="$bench_build/bench"
 
+# The number of notes a counting benchmark compares with one: its first
+# argument, else DEFAULT (sets n).
+#   bench_notes_arg DEFAULT [ARG]
+bench_notes_arg() {
+    n=${2:-$1}
+    if ! [[ $n =~ ^[0-9]+$ ]] || ((n < 2)); then
+        echo "N must be a number more than 1" >&2
+        exit 2
+    fi
+}
+
 # Installs what is missing (the packages below plus any named), builds the
 # program and the micro-benchmark in build/ and the probe and the floor in
 # build/bench/.

@@ -15,17 +15,13 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 here="$root/bench"
-n=${1:-100}
-((n > 1)) || {
-    echo "N must be more than 1" >&2
-    exit 2
-}
 runs=${QTWINDOWS_RUNS:-5}
 out="${QTWINDOWS_OUT:-$root/build/bench/qtwindows}"
 kinds=(tackbloom text children bare floor)
 
 # shellcheck source=lib.sh
 source "$here/lib.sh"
+bench_notes_arg 100 "$@"
 bench_prepare
 cmake --build "$bench_build" --target bench_qtwindows
 bench_start_work tackbloom-qtwindows

@@ -20,16 +20,12 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 here="$root/bench"
-n=${1:-100}
-((n > 1)) || {
-    echo "N must be more than 1" >&2
-    exit 2
-}
 out="${WAKEUPS_OUT:-$root/build/bench/wakeups}"
 read -r -a extra_env <<<"${WAKEUPS_ENV:-}"
 
 # shellcheck source=lib.sh
 source "$here/lib.sh"
+bench_notes_arg 100 "$@"
 bench_prepare strace linux-perf
 cc -O2 -Wall -shared -fPIC -o "$bench_bin/xcbcount.so" "$here/xcbcount.c" -ldl
 bench_start_work tackbloom-wakeups
