@@ -35,13 +35,16 @@ run_one() {
     local kind=$1 count=$2 cmd
     rm -rf "$work/app"
     mkdir -p "$work/app/home"
-    bench_make_records "$work/app/Notes" "$count"
     case $kind in
     tackbloom)
+        bench_make_records "$work/app/Notes" "$count"
         cp "$bench_build/tackbloom" "$work/app/"
         cmd=(./tackbloom)
         ;;
-    floor) cmd=("$bench_bin/floor" "$work/app/Notes") ;;
+    floor)
+        bench_make_records "$work/app/Notes" "$count"
+        cmd=("$bench_bin/floor" "$work/app/Notes")
+        ;;
     *) cmd=("$bench_bin/bench_qtwindows" "$kind" "$count") ;;
     esac
     (cd "$work/app" && HOME="$work/app/home" "$bench_bin/probe" --count "$count" \

@@ -32,14 +32,14 @@ bench_start_work tackbloom-wakeups
 mkdir -p "$out"
 desktop_start --no-tray
 
-# Runs the program with COUNT notes under a command (the words after COUNT)
-# until every note is drawn; then kills it (ENDING=--term: ends it with
-# SIGTERM, for counts it reports as it exits).
-#   run_counted COUNT WRAPPER...
+# Runs the program with COUNT notes under a command (the words after the
+# ending) until every note is drawn; then kills it (--kill), or ends it with
+# SIGTERM (--term) for counts it reports as it exits.
+#   run_counted COUNT --kill|--term WRAPPER...
 run_counted() {
-    local count=$1 ending=(--kill)
-    shift
-    [ "${ENDING:-}" != --term ] || ending=()
+    local count=$1 ending=()
+    [ "$2" = --term ] || ending=(--kill)
+    shift 2
     rm -rf "$work/app"
     mkdir -p "$work/app/home"
     cp "$bench_build/tackbloom" "$work/app/"
@@ -60,7 +60,7 @@ echo "Per added note, $n notes against 1${WAKEUPS_ENV:+ (with $WAKEUPS_ENV)}:"
 
 # System calls.
 for count in 1 "$n"; do
-    run_counted "$count" strace -f -c -o "$out/strace-$count.txt"
+    run_counted "$count" --kill strace -f -c -o "$out/strace-$count.txt"
     # "% time, seconds, usecs/call, calls, [errors,] name", and a total.
     awk '$1 ~ /^[0-9.]+$/ { print $NF, $4 }' "$out/strace-$count.txt" >"$out/syscalls-$count.txt"
 done
@@ -71,7 +71,7 @@ per_note "$out/syscalls-1.txt" "$out/syscalls-$n.txt" | head -n 12 | sed 's/^/  
 # X round trips.
 for count in 1 "$n"; do
     rm -f "$out/xcb-$count.txt"
-    ENDING=--term run_counted "$count" env XCBCOUNT_OUT="$out/xcb-$count.txt" LD_PRELOAD="$bench_bin/xcbcount.so"
+    run_counted "$count" --term env XCBCOUNT_OUT="$out/xcb-$count.txt" LD_PRELOAD="$bench_bin/xcbcount.so"
     grep '^tackbloom ' "$out/xcb-$count.txt" | tr ' =' '\n ' | sed 1d >"$out/roundtrips-$count.txt"
 done
 echo
@@ -96,7 +96,7 @@ perf probe -q -x "$core" -a "tb_wakeups:post=$post type=+8(%si):u16"
 perf probe -q -x "$core" -a "tb_wakeups:wake_glib=$wake_glib"
 perf probe -q -x "$core" -a "tb_wakeups:wake_unix=$wake_unix"
 for count in 1 "$n"; do
-    run_counted "$count" perf record -q -e 'tb_wakeups:*' -o "$out/posts-$count.data" --
+    run_counted "$count" --kill perf record -q -e 'tb_wakeups:*' -o "$out/posts-$count.data" --
     perf script -i "$out/posts-$count.data" -F comm,event,trace 2>/dev/null |
         awk '/:post:/ { sub(/.*type=/, ""); c["event-type-" $1]++; next }
              /:wake_/ { c["wake-up-by-" ($1 == "tackbloom" ? "main" : $1) "-thread"]++ }
